@@ -1,0 +1,190 @@
+// Strategy 2: the consistent-code search, the reordering of the colours and the silent run.
+#include "strategy2.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// The search goes down the positions of the code, trying the colours of the order at each.
+// For every earlier attempt it carries the blacks and the total of pins that the prefix earns
+// against that attempt's guess, and updates both as one peg is added, instead of scoring the
+// whole prefix again at every node. The open positions earn nothing, so a prefix with colour c
+// added at position pos gains a black when the earlier guess holds c there, and a pin when the
+// prefix holds fewer pegs of c than the earlier guess does.
+template <bool WithHooks>
+class Search {
+ public:
+  Search(int attempt, const ColourOrder& order, const GuessTable& table, const AnswerLog& log,
+         int holes, int colours, StrategyHooks* hooks)
+      : holes_(holes),
+        colours_(colours),
+        earlier_(attempt - 1),
+        order_(order),
+        hooks_(hooks),
+        guessPeg_((MaxHoles + 1) * earlier_),
+        guessCount_(16 * earlier_),
+        blacks_(earlier_),
+        whites_(earlier_),
+        pins_(earlier_),
+        prefixBlacks_((MaxHoles + 1) * earlier_),
+        prefixPins_((MaxHoles + 1) * earlier_) {
+    for (int k = 0; k < earlier_; ++k) {
+      const Code& guess = table[k + 1];
+      for (int pos = 1; pos <= holes; ++pos) {
+        guessPeg_[pos * earlier_ + k] = guess[pos];
+        ++guessCount_[guess[pos] * earlier_ + k];
+      }
+      blacks_[k] = log[k + 1].blacks;
+      whites_[k] = log[k + 1].whites;
+      pins_[k] = static_cast<std::int8_t>(log[k + 1].blacks + log[k + 1].whites);
+    }
+  }
+
+  bool Run() { return Extend(1); }
+  const Code& Result() const { return code_; }
+
+ private:
+  bool Extend(int pos) {
+    for (int i = 1; i <= colours_; ++i) {
+      if constexpr (WithHooks) hooks_->AtSearchNode();
+      const int colour = order_[i];
+      if (!Plausible(colour, pos)) continue;
+      code_[pos] = static_cast<std::int8_t>(colour);
+      if (pos == holes_) return true;
+      ++prefixCount_[colour];
+      if (Extend(pos + 1)) return true;
+      --prefixCount_[colour];
+    }
+    return false;
+  }
+
+  // Whether some completion of the prefix with `colour` at `pos` could still earn every logged
+  // answer; records the prefix's blacks and pins at this depth for the level below.
+  bool Plausible(int colour, int pos) {
+    const std::int8_t* peg = guessPeg_.data() + pos * earlier_;
+    const std::int8_t* count = guessCount_.data() + colour * earlier_;
+    const std::int8_t* lastBlacks = prefixBlacks_.data() + (pos - 1) * earlier_;
+    const std::int8_t* lastPins = prefixPins_.data() + (pos - 1) * earlier_;
+    std::int8_t* newBlacks = prefixBlacks_.data() + pos * earlier_;
+    std::int8_t* newPins = prefixPins_.data() + pos * earlier_;
+    const int open = holes_ - pos;
+    const int held = prefixCount_[colour];
+    for (int k = 0; k < earlier_; ++k) {
+      const int b = lastBlacks[k] + (peg[k] == colour);
+      const int t = lastPins[k] + (held < count[k]);
+      if (open == 0) {
+        if (b != blacks_[k] || t != pins_[k]) return false;
+      } else {
+        // Blacks and the total can only grow as pegs are added; each open peg adds at most one
+        // pin, and turns at most one white into a black.
+        if (b > blacks_[k] || t > pins_[k] || t - b > whites_[k] + open || pins_[k] > t + open) {
+          return false;
+        }
+      }
+      newBlacks[k] = static_cast<std::int8_t>(b);
+      newPins[k] = static_cast<std::int8_t>(t);
+    }
+    return true;
+  }
+
+  const int holes_;
+  const int colours_;
+  const int earlier_;
+  const ColourOrder& order_;
+  StrategyHooks* const hooks_;
+  // By position (or colour), then by earlier attempt, so that one node reads adjacent entries.
+  std::vector<std::int8_t> guessPeg_;
+  std::vector<std::int8_t> guessCount_;
+  std::vector<std::int8_t> blacks_;
+  std::vector<std::int8_t> whites_;
+  std::vector<std::int8_t> pins_;
+  // By depth 0 to holes, then by earlier attempt; depth 0 is the empty prefix.
+  std::vector<std::int8_t> prefixBlacks_;
+  std::vector<std::int8_t> prefixPins_;
+  std::array<int, 16> prefixCount_{};
+  Code code_;
+};
+
+template <bool WithHooks>
+bool RunSearch(int attempt, const ColourOrder& order, GuessTable& table, const AnswerLog& log,
+               int holes, int colours, StrategyHooks* hooks) {
+  Search<WithHooks> search(attempt, order, table, log, holes, colours, hooks);
+  const bool found = search.Run();
+  table.At(attempt) = search.Result();
+  return found;
+}
+
+}  // namespace
+
+bool FindConsistentCode(int attempt, const ColourOrder& order, GuessTable& table,
+                        const AnswerLog& log, int holes, int colours, StrategyHooks* hooks) {
+  const bool found = hooks ? RunSearch<true>(attempt, order, table, log, holes, colours, hooks)
+                           : RunSearch<false>(attempt, order, table, log, holes, colours, hooks);
+  if (!found && hooks) hooks->NoCodePossible();
+  return found;
+}
+
+void ReorderColours(ColourOrder& order, const Code& guess, ReorderMode mode, int holes,
+                    int colours) {
+  int p = 0;
+  int m = 0;
+  const auto colourInGuess = [&](int place) {
+    for (int i = 1; i <= holes; ++i) {
+      if (guess[i] == order[place]) return true;
+    }
+    return false;
+  };
+  const auto moveColourToBack = [&](int place) {
+    const std::int8_t moved = order[place];
+    for (int i = place; i < colours; ++i) order[i] = order[i + 1];
+    order[colours] = moved;
+    ++m;
+  };
+  while (p < colours - m) {
+    ++p;
+    if (mode == GuessColoursFirst) {
+      do {
+        if (!colourInGuess(p)) moveColourToBack(p);
+      } while (!colourInGuess(p) && p + m <= holes);
+    } else {
+      bool inGuess;
+      do {
+        inGuess = colourInGuess(p);
+        if (inGuess) moveColourToBack(p);
+      } while (inGuess && p + m <= holes);
+    }
+  }
+}
+
+ReorderMode ReorderModeFor(Answer answer, int holes) {
+  return answer.blacks + answer.whites > holes / 2 ? GuessColoursFirst : GuessColoursLast;
+}
+
+std::optional<int> PlayStrategy2(int holes, int colours, const Code& secret, const Code& first,
+                                 ColourOrder order, StrategyHooks* hooks) {
+  GuessTable table;
+  AnswerLog log;
+  table.At(1) = first;
+  int tries = 1;
+  for (;;) {
+    const Answer answer = ScoreGuess(table[tries], secret, holes);
+    log.At(tries) = answer;
+    if (hooks) hooks->Turn(tries, table[tries], answer);
+    if (answer.blacks == holes) return tries;
+    ReorderColours(order, table[tries], ReorderModeFor(answer, holes), holes, colours);
+    ++tries;
+    if (!FindConsistentCode(tries, order, table, log, holes, colours, hooks)) return std::nullopt;
+  }
+}
+
+int RunStrategy2(int holes, int colours, const Code& secret, const RandomDraw& random,
+                 StrategyHooks* hooks) {
+  const ColourOrder order = MakeColourOrder(colours, random);
+  Code first;
+  for (int i = 1; i <= holes; ++i) first[i] = 1;
+  const std::optional<int> tries = PlayStrategy2(holes, colours, secret, first, order, hooks);
+  // Every answer was computed against the secret, which therefore always agrees with the log.
+  if (!tries) throw std::logic_error("strategy 2 found no code that agrees with its own answers");
+  return *tries;
+}

@@ -1,0 +1,175 @@
+// The engine against the plain transcription of the rules: scoring and both strategies, on the
+// same fixed games, with a check that both make exactly the same guesses.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/strategy1.h"
+#include "engine/strategy2.h"
+#include "platform/random.h"
+#include "reference/reference.h"
+
+namespace {
+
+struct Game {
+  Code secret;
+  Code first;
+  ColourOrder order;
+};
+
+std::vector<Game> MakeGames(int holes, int colours, int count) {
+  RandomGenerator random(static_cast<std::uint64_t>(holes * 100 + colours));
+  const RandomDraw draw = [&](int n) { return random.Below(n); };
+  std::vector<Game> games(count);
+  for (Game& game : games) {
+    game.secret = MakeSecret(holes, colours, draw);
+    game.first = MakeSecret(holes, colours, draw);
+    game.order = MakeColourOrder(colours, draw);
+  }
+  return games;
+}
+
+// The games of a size: fewer on the sizes where one game takes long.
+int GamesFor(int holes, int colours) {
+  return holes * colours >= 64 ? 8 : 32;
+}
+
+Code AllOnes(int holes) {
+  Code code;
+  for (int i = 1; i <= holes; ++i) code[i] = 1;
+  return code;
+}
+
+struct GuessRecorder : StrategyHooks {
+  std::vector<Code> guesses;
+  void Turn(int, const Code& guess, Answer) override { guesses.push_back(guess); }
+};
+
+bool SameGuesses(const std::vector<Code>& a, const std::vector<Code>& b, int holes) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!SameCode(a[i], b[i], holes)) return false;
+  }
+  return true;
+}
+
+void ReportGames(benchmark::State& state, int games) {
+  state.SetItemsProcessed(state.iterations() * games);
+  state.counters["time_per_game"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * games),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+template <bool Reference>
+void ScoreGuesses(benchmark::State& state) {
+  RandomGenerator random(1);
+  const RandomDraw draw = [&](int n) { return random.Below(n); };
+  std::vector<Code> codes(1024);
+  for (Code& code : codes) code = MakeSecret(4, 6, draw);
+  for (auto _ : state) {
+    int pins = 0;
+    for (std::size_t i = 0; i + 1 < codes.size(); ++i) {
+      const Answer answer = Reference ? reference::ScoreGuess(codes[i], codes[i + 1], 4)
+                                      : ScoreGuess(codes[i], codes[i + 1], 4);
+      pins += answer.blacks + answer.whites;
+    }
+    benchmark::DoNotOptimize(pins);
+  }
+  state.SetItemsProcessed(state.iterations() * (codes.size() - 1));
+}
+
+template <bool Reference>
+void Strategy1(benchmark::State& state, int holes, int colours) {
+  const std::vector<Game> games = MakeGames(holes, colours, GamesFor(holes, colours));
+  for (auto _ : state) {
+    for (const Game& game : games) {
+      if constexpr (Reference) {
+        benchmark::DoNotOptimize(reference::PlayStrategy1(holes, colours, game.secret, game.first));
+      } else {
+        benchmark::DoNotOptimize(PlayStrategy1(holes, colours, game.secret, game.first));
+      }
+    }
+  }
+  for (const Game& game : games) {
+    GuessRecorder fast;
+    PlayStrategy1(holes, colours, game.secret, game.first, &fast);
+    if (!SameGuesses(fast.guesses,
+                     reference::PlayStrategy1(holes, colours, game.secret, game.first), holes)) {
+      state.SkipWithError("the engine and the transcription made different guesses");
+    }
+  }
+  ReportGames(state, static_cast<int>(games.size()));
+}
+
+template <bool Reference>
+void Strategy2(benchmark::State& state, int holes, int colours) {
+  const std::vector<Game> games = MakeGames(holes, colours, GamesFor(holes, colours));
+  std::vector<std::vector<Code>> fastGuesses;
+  for (const Game& game : games) {
+    GuessRecorder fast;
+    PlayStrategy2(holes, colours, game.secret, AllOnes(holes), game.order, &fast);
+    fastGuesses.push_back(fast.guesses);
+  }
+  bool same = true;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < games.size(); ++i) {
+      const Game& game = games[i];
+      if constexpr (Reference) {
+        const std::vector<Code> guesses =
+            reference::PlayStrategy2(holes, colours, game.secret, AllOnes(holes), game.order);
+        same = same && SameGuesses(guesses, fastGuesses[i], holes);
+      } else {
+        benchmark::DoNotOptimize(
+            PlayStrategy2(holes, colours, game.secret, AllOnes(holes), game.order));
+      }
+    }
+  }
+  if (!same) state.SkipWithError("the engine and the transcription made different guesses");
+  ReportGames(state, static_cast<int>(games.size()));
+}
+
+void ScoreGuess_Engine(benchmark::State& state) {
+  ScoreGuesses<false>(state);
+}
+void ScoreGuess_Transcription(benchmark::State& state) {
+  ScoreGuesses<true>(state);
+}
+void Strategy1_Engine(benchmark::State& state, int holes, int colours) {
+  Strategy1<false>(state, holes, colours);
+}
+void Strategy1_Transcription(benchmark::State& state, int holes, int colours) {
+  Strategy1<true>(state, holes, colours);
+}
+void Strategy2_Engine(benchmark::State& state, int holes, int colours) {
+  Strategy2<false>(state, holes, colours);
+}
+void Strategy2_Transcription(benchmark::State& state, int holes, int colours) {
+  Strategy2<true>(state, holes, colours);
+}
+
+BENCHMARK(ScoreGuess_Engine)->Name("ScoreGuess_Engine/4x6");
+BENCHMARK(ScoreGuess_Transcription)->Name("ScoreGuess_Transcription/4x6");
+
+BENCHMARK_CAPTURE(Strategy1_Engine, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy1_Transcription, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy1_Engine, 9x3, 9, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Strategy1_Transcription, 9x3, 9, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Strategy1_Engine, 4x10, 4, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Strategy1_Transcription, 4x10, 4, 10)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(Strategy2_Engine, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Transcription, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Engine, 9x3, 9, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Transcription, 9x3, 9, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Engine, 4x10, 4, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Transcription, 4x10, 4, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Engine, 6x8, 6, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Strategy2_Transcription, 6x8, 6, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Strategy2_Engine, 8x8, 8, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Strategy2_Transcription, 8x8, 8, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Strategy2_Engine, 10x10, 10, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Strategy2_Transcription, 10x10, 10, 10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

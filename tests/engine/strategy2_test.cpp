@@ -1,0 +1,233 @@
+// Strategy 2: the reordering, the consistent-code search and the runs built on them.
+#include "engine/strategy2.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/random.h"
+#include "reference/reference.h"
+#include "support/codes.h"
+#include "support/recording.h"
+
+namespace {
+
+Code AllOnes(int holes) {
+  Code code;
+  for (int i = 1; i <= holes; ++i) code[i] = 1;
+  return code;
+}
+
+TEST(ReorderColours, MovesColoursAsTheExamplesOfTheRules) {
+  struct Case {
+    int holes;
+    int colours;
+    Code guess;
+    ReorderMode mode;
+    const char* order;
+  };
+  const Case cases[] = {
+      {4, 6, MakeCode({1, 1, 1, 1}), GuessColoursLast, "2,3,4,5,6,1"},
+      {4, 6, MakeCode({1, 2, 3, 4}), GuessColoursLast, "5,6,1,2,3,4"},
+      {4, 6, MakeCode({5, 5, 6, 6}), GuessColoursFirst, "5,6,1,2,3,4"},
+      // The repetitions stop once the place plus the colours moved exceeds the holes.
+      {2, 8, MakeCode({7, 8}), GuessColoursFirst, "3,5,7,8,1,2,4,6"},
+      {2, 8, MakeCode({1, 2}), GuessColoursLast, "3,4,5,6,7,8,1,2"},
+  };
+  for (const Case& c : cases) {
+    ColourOrder order;
+    for (int i = 1; i <= c.colours; ++i) order[i] = static_cast<std::int8_t>(i);
+    ReorderColours(order, c.guess, c.mode, c.holes, c.colours);
+    EXPECT_EQ(Text(order, c.colours), c.order) << "guess " << Text(c.guess, c.holes);
+  }
+}
+
+TEST(ReorderModeFor, PutsTheGuessColoursFirstAboveHalfTheHoles) {
+  EXPECT_EQ(ReorderModeFor(Answer{1, 1}, 4), GuessColoursLast);
+  EXPECT_EQ(ReorderModeFor(Answer{0, 3}, 4), GuessColoursFirst);
+  EXPECT_EQ(ReorderModeFor(Answer{2, 0}, 5), GuessColoursLast);
+  EXPECT_EQ(ReorderModeFor(Answer{1, 2}, 5), GuessColoursFirst);
+}
+
+TEST(PlayStrategy2, PlaysTheExampleGamesOfTheRules) {
+  struct Case {
+    ColourOrder order;
+    std::vector<std::string> guesses;
+  };
+  const Case cases[] = {
+      {MakeOrder({1, 2, 3, 4, 5, 6}),
+       {"1,1,1,1", "2,2,2,1", "3,2,1,3", "3,1,2,4", "2,3,1,4", "2,1,4,3", "1,2,3,4"}},
+      {MakeOrder({3, 4, 5, 6, 1, 2}),
+       {"1,1,1,1", "3,3,3,1", "4,3,1,4", "4,1,3,5", "3,1,2,4", "1,2,3,4"}},
+  };
+  for (const Case& c : cases) {
+    RecordingHooks run;
+    const std::optional<int> tries =
+        PlayStrategy2(4, 6, MakeCode({1, 2, 3, 4}), AllOnes(4), c.order, &run);
+    EXPECT_EQ(tries, static_cast<int>(c.guesses.size()));
+    EXPECT_EQ(Texts(run.guesses, 4), c.guesses);
+    EXPECT_EQ(run.impossible, 0);
+  }
+}
+
+TEST(RunStrategy2, StartsFromColourOneEverywhereAndADrawnOrder) {
+  ScriptedRandom drawsNaturalOrder{{5}};
+  EXPECT_EQ(RunStrategy2(4, 6, MakeCode({1, 2, 3, 4}), drawsNaturalOrder.Draw()), 7);
+  ScriptedRandom drawsThreeFirst{{1}};
+  EXPECT_EQ(RunStrategy2(4, 6, MakeCode({1, 2, 3, 4}), drawsThreeFirst.Draw()), 6);
+  ScriptedRandom any{{3}};
+  EXPECT_EQ(RunStrategy2(7, 9, AllOnes(7), any.Draw()), 1);
+}
+
+TEST(FindConsistentCode, ProposesTheFirstColourEverywhereWithNoEarlierAttempt) {
+  GuessTable table;
+  ASSERT_TRUE(FindConsistentCode(1, MakeOrder({4, 1, 2, 3}), table, AnswerLog{}, 5, 4));
+  EXPECT_EQ(Text(table[1], 5), "4,4,4,4,4");
+}
+
+TEST(FindConsistentCode, ReportsALogThatNoCodeSatisfies) {
+  GuessTable table;
+  AnswerLog log;
+  table.At(1) = AllOnes(4);
+  log.At(1) = Answer{0, 1};
+  RecordingHooks hooks;
+  EXPECT_FALSE(FindConsistentCode(2, MakeOrder({1, 2, 3, 4, 5, 6}), table, log, 4, 6, &hooks));
+  EXPECT_EQ(hooks.impossible, 1);
+  EXPECT_FALSE(FindConsistentCode(2, MakeOrder({1, 2, 3, 4, 5, 6}), table, log, 4, 6));
+}
+
+TEST(FindConsistentCode, AHookThatEndsTheProgramStopsTheSearchAtOnce) {
+  struct StopAtNode : StrategyHooks {
+    long nodes = 0;
+    void AtSearchNode() override {
+      if (++nodes == 5) throw std::runtime_error("right button");
+    }
+  } hooks;
+  GuessTable table;
+  AnswerLog log;
+  table.At(1) = MakeCode({1, 2, 3, 4});
+  log.At(1) = Answer{0, 0};
+  EXPECT_THROW(FindConsistentCode(2, MakeOrder({1, 2, 3, 4, 5, 6}), table, log, 4, 6, &hooks),
+               std::runtime_error);
+  EXPECT_EQ(hooks.nodes, 5);
+}
+
+// A log of random guesses, answered either against a secret or at random (which is usually
+// contradictory).
+struct RandomLog {
+  GuessTable table;
+  AnswerLog log;
+  ColourOrder order;
+  int holes;
+  int colours;
+  int attempts;
+};
+
+RandomLog MakeRandomLog(RandomGenerator& random, int maxHoles, int maxColours, int maxAttempts) {
+  RandomLog made;
+  made.holes = MinHoles + random.Below(maxHoles - MinHoles + 1);
+  made.colours = MinColours + random.Below(maxColours - MinColours + 1);
+  made.attempts = random.Below(maxAttempts + 1);
+  const RandomDraw draw = [&](int n) { return random.Below(n); };
+  const Code secret = MakeSecret(made.holes, made.colours, draw);
+  const bool answeredAtRandom = random.Below(3) == 0;
+  for (int k = 1; k <= made.attempts; ++k) {
+    made.table.At(k) = MakeSecret(made.holes, made.colours, draw);
+    Answer answer = ScoreGuess(made.table[k], secret, made.holes);
+    if (answeredAtRandom) {
+      answer.blacks = static_cast<std::int8_t>(random.Below(made.holes + 1));
+      answer.whites = static_cast<std::int8_t>(random.Below(made.holes - answer.blacks + 1));
+    }
+    made.log.At(k) = answer;
+  }
+  made.order = MakeColourOrder(made.colours, draw);
+  // Any permutation, not only a rotation, can result from reordering.
+  for (int i = made.colours; i > 1; --i) std::swap(made.order[i], made.order[1 + random.Below(i)]);
+  return made;
+}
+
+TEST(FindConsistentCode, FindsWhatTheFullSearchFindsAndVisitsTheSameNodes) {
+  RandomGenerator random(2);
+  for (int n = 0; n < 1500; ++n) {
+    RandomLog made = MakeRandomLog(random, 7, 8, 6);
+    SCOPED_TRACE("case " + std::to_string(n) + ": " + std::to_string(made.holes) + " holes, " +
+                 std::to_string(made.colours) + " colours, " + std::to_string(made.attempts) +
+                 " attempts");
+    GuessTable expected = made.table;
+    long expectedNodes = 0;
+    const bool expectedFound =
+        reference::FindConsistentCode(made.attempts + 1, made.order, expected, made.log, made.holes,
+                                      made.colours, &expectedNodes);
+    RecordingHooks hooks;
+    const bool found = FindConsistentCode(made.attempts + 1, made.order, made.table, made.log,
+                                          made.holes, made.colours, &hooks);
+    ASSERT_EQ(found, expectedFound);
+    ASSERT_EQ(hooks.nodes, expectedNodes);
+    ASSERT_EQ(hooks.impossible, found ? 0 : 1);
+    if (found) {
+      ASSERT_EQ(Text(made.table[made.attempts + 1], made.holes),
+                Text(expected[made.attempts + 1], made.holes));
+      for (int k = 1; k <= made.attempts; ++k) {
+        ASSERT_EQ(ScoreGuess(made.table[made.attempts + 1], made.table[k], made.holes),
+                  made.log[k]);
+      }
+    }
+  }
+}
+
+TEST(FindConsistentCode, WorksPastTwentyAttempts) {
+  RandomGenerator random(3);
+  const RandomDraw draw = [&](int n) { return random.Below(n); };
+  const Code secret = MakeSecret(10, 10, draw);
+  GuessTable table;
+  AnswerLog log;
+  for (int k = 1; k <= 25; ++k) {
+    table.At(k) = MakeSecret(10, 10, draw);
+    log.At(k) = ScoreGuess(table[k], secret, 10);
+  }
+  const ColourOrder order = MakeColourOrder(10, draw);
+  GuessTable expected = table;
+  ASSERT_TRUE(reference::FindConsistentCode(26, order, expected, log, 10, 10));
+  ASSERT_TRUE(FindConsistentCode(26, order, table, log, 10, 10));
+  EXPECT_EQ(Text(table[26], 10), Text(expected[26], 10));
+}
+
+TEST(PlayStrategy2, MakesTheGuessesOfTheFullSearchOnRandomGames) {
+  RandomGenerator random(4);
+  for (int n = 0; n < 200; ++n) {
+    const int holes = MinHoles + random.Below(6 - MinHoles + 1);
+    const int colours = MinColours + random.Below(7 - MinColours + 1);
+    const RandomDraw draw = [&](int k) { return random.Below(k); };
+    const Code secret = MakeSecret(holes, colours, draw);
+    // Half the games start as the silent run does, half from a random code as on the board.
+    const Code first = n % 2 ? AllOnes(holes) : MakeSecret(holes, colours, draw);
+    const ColourOrder order = MakeColourOrder(colours, draw);
+    SCOPED_TRACE(std::to_string(holes) + " holes, " + std::to_string(colours) +
+                 " colours, secret " + Text(secret, holes) + ", first " + Text(first, holes) +
+                 ", order " + Text(order, colours));
+
+    RecordingHooks run;
+    const std::optional<int> tries = PlayStrategy2(holes, colours, secret, first, order, &run);
+    ASSERT_TRUE(tries.has_value());
+    ASSERT_EQ(Texts(run.guesses, holes),
+              Texts(reference::PlayStrategy2(holes, colours, secret, first, order), holes));
+    ASSERT_EQ(*tries, static_cast<int>(run.guesses.size()));
+    ExpectEveryGuessAgreesWithEarlierAnswers(run, holes);
+  }
+}
+
+TEST(PlayStrategy2, EveryGuessAgreesWithEveryEarlierAnswerOnLargeSizes) {
+  RandomGenerator random(5);
+  for (int n = 0; n < 6; ++n) {
+    const int holes = 8 + n % 3;
+    const int colours = 8;
+    const RandomDraw draw = [&](int k) { return random.Below(k); };
+    const Code secret = MakeSecret(holes, colours, draw);
+    RecordingHooks run;
+    ASSERT_TRUE(PlayStrategy2(holes, colours, secret, AllOnes(holes),
+                              MakeColourOrder(colours, draw), &run));
+    ExpectEveryGuessAgreesWithEarlierAnswers(run, holes);
+  }
+}
+
+}  // namespace

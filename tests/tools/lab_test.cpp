@@ -1,0 +1,237 @@
+// The lab tool's commands, their output and their refusals.
+#include "tools/lab/lab.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/strategy1.h"
+#include "engine/strategy2.h"
+#include "platform/random.h"
+#include "support/failing_allocator.h"
+
+namespace {
+
+struct LabRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+LabRun Lab(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = LabMain(args, out, err);
+  return LabRun{status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1) {
+    fields.push_back(text.substr(start, at - start));
+  }
+  fields.push_back(text.substr(start));
+  return fields;
+}
+
+std::string Commas(std::string text) {
+  for (char& c : text) c = c == '-' ? ',' : c;
+  return text;
+}
+
+TEST(LabTrace, PrintsEveryGuessWithItsAnswerAndTheTries) {
+  LabRun run = Lab({"trace", "--strategy", "1", "--holes", "4", "--colours", "6", "--secret",
+                    "1,2,3,4", "--first", "1,1,2,2"});
+  EXPECT_EQ(run.status, LabOk);
+  EXPECT_EQ(run.out,
+            "1,1,2,2 1 1\n6,6,2,1 0 2\n5,5,1,2 0 2\n2,1,4,4 1 2\n1,2,4,3 2 2\n1,2,3,4 4 0\n"
+            "tries 6\n");
+  EXPECT_EQ(run.err, "");
+
+  run = Lab({"trace", "--strategy", "2", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4",
+             "--order", "3,4,5,6,1,2"});
+  EXPECT_EQ(run.status, LabOk);
+  EXPECT_EQ(run.out,
+            "1,1,1,1 1 0\n3,3,3,1 1 1\n4,3,1,4 1 2\n4,1,3,5 1 2\n3,1,2,4 1 3\n1,2,3,4 4 0\n"
+            "tries 6\n");
+
+  // With --first, strategy 2 starts from that guess, as on the board.
+  run = Lab({"trace", "--strategy", "2", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4",
+             "--order", "1,2,3,4,5,6", "--first", "1,2,3,4"});
+  EXPECT_EQ(run.out, "1,2,3,4 4 0\ntries 1\n");
+}
+
+TEST(LabTrace, TheSameSeedPlaysTheSameGame) {
+  const std::vector<std::string> args = {"trace",     "--strategy", "1", "--holes",
+                                         "5",         "--colours",  "7", "--secret",
+                                         "1,7,3,3,2", "--seed",     "99"};
+  const LabRun first = Lab(args);
+  EXPECT_EQ(first.status, LabOk);
+  EXPECT_EQ(Lab(args).out, first.out);
+}
+
+TEST(LabConsistent, ProposesTheNextCodeOrSaysThereIsNone) {
+  LabRun run = Lab({"consistent", "--holes", "4", "--colours", "6", "--order", "3,1,2,4,5,6"});
+  EXPECT_EQ(run.status, LabOk);
+  EXPECT_EQ(run.out, "3,3,3,3\n");
+
+  run = Lab({"consistent", "--holes", "4", "--colours", "6", "--order", "3,4,5,6,2,1", "--guess",
+             "1,1,1,1=1,0", "--guess", "2,2,2,1=1,1"});
+  EXPECT_EQ(run.status, LabOk);
+  EXPECT_EQ(run.out, "3,2,1,3\n");
+
+  run = Lab({"consistent", "--holes", "4", "--colours", "6", "--order", "1,2,3,4,5,6", "--guess",
+             "1,1,1,1=0,1"});
+  EXPECT_EQ(run.status, LabNoPossibleCode);
+  EXPECT_EQ(run.out, "There is not a possible code !!\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(LabCompare, EveryGameOfTheTableReplaysWithTrace) {
+  const LabRun run =
+      Lab({"compare", "--holes", "4", "--colours", "6", "--games", "25", "--seed", "31", "--csv"});
+  ASSERT_EQ(run.status, LabOk);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 26u);
+  EXPECT_EQ(lines[0], "game,secret,first1,order2,tries1,tries2,us1,us2");
+
+  // The games are those of the game's own comparison with the same seed: the secret, then
+  // strategy 1's random first guess, then strategy 2's colour order.
+  SeedRandom(31);
+  std::vector<std::vector<std::string>> games;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> f = Split(lines[i], ',');
+    ASSERT_EQ(f.size(), 8u) << lines[i];
+    EXPECT_EQ(f[0], std::to_string(i));
+    const Code secret = MakeSecret(4, 6, RandomBelow);
+    EXPECT_EQ(f[4], std::to_string(RunStrategy1(4, 6, secret, RandomBelow)));
+    EXPECT_EQ(f[5], std::to_string(RunStrategy2(4, 6, secret, RandomBelow)));
+    games.push_back(f);
+  }
+
+  // Each strategy's game replays from the first guess or the colour order of its line.
+  for (const std::vector<std::string>& f : games) {
+    const LabRun one = Lab({"trace", "--strategy", "1", "--holes", "4", "--colours", "6",
+                            "--secret", Commas(f[1]), "--first", Commas(f[2])});
+    EXPECT_EQ(Lines(one.out).back(), "tries " + f[4]);
+    const LabRun two = Lab({"trace", "--strategy", "2", "--holes", "4", "--colours", "6",
+                            "--secret", Commas(f[1]), "--order", Commas(f[3])});
+    EXPECT_EQ(Lines(two.out).back(), "tries " + f[5]);
+  }
+}
+
+TEST(LabCompare, SumsUpEachStrategy) {
+  LabRun run = Lab({"compare", "--holes", "4", "--colours", "6", "--games", "40", "--seed", "9"});
+  ASSERT_EQ(run.status, LabOk);
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "4 holes, 6 colours, 40 games, seed 9");
+  int strategies = 0;
+  long counted = 0;
+  for (const std::string& line : lines) {
+    if (line.rfind("strategy ", 0) == 0) {
+      ++strategies;
+      EXPECT_NE(line.find(": average "), std::string::npos) << line;
+      EXPECT_NE(line.find(" us per game"), std::string::npos) << line;
+    } else if (line.rfind("  ", 0) == 0) {
+      counted += std::stol(line.substr(line.find(": ") + 2));
+    }
+  }
+  EXPECT_EQ(strategies, 2);
+  EXPECT_EQ(counted, 80);
+
+  // Strategy 2 alone takes sizes that strategy 1 refuses; no games leaves nothing to sum.
+  run = Lab({"compare", "--holes", "6", "--colours", "10", "--games", "2", "--strategies", "2"});
+  EXPECT_EQ(run.status, LabOk);
+  EXPECT_EQ(run.out.find("strategy 1:"), std::string::npos);
+  EXPECT_NE(run.out.find("strategy 2: average "), std::string::npos);
+  run = Lab({"compare", "--holes", "3", "--colours", "3", "--games", "0", "--seed", "1"});
+  EXPECT_EQ(run.out,
+            "3 holes, 3 colours, 0 games, seed 1\nstrategy 1: no games\nstrategy 2: no games\n");
+}
+
+TEST(LabMain, RefusesBadInputWithOneLineAndStatusTwo) {
+  const std::vector<std::string> trace = {"trace", "--strategy", "1", "--holes",
+                                          "4",     "--colours",  "6"};
+  auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+  };
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"play"},
+      with(trace, {"--secret", "1,2,3,7"}),
+      with(trace, {"--secret", "1,2,3,0"}),
+      with(trace, {"--secret", "1,2,3"}),
+      with(trace, {"--secret", "1,2,3,4,5"}),
+      with(trace, {"--secret", "1,,3,4"}),
+      with(trace, {"--secret", "one,two"}),
+      with(trace, {"--secret"}),
+      with(trace, {"--secret", "1,2,3,4", "--colors", "6"}),
+      with(trace, {"--secret", "1,2,3,4", "--holes", "4"}),
+      with(trace, {"--secret", "1,2,3,4", "--order", "1,2,3,4,5,6"}),
+      with(trace, {"--secret", "1,2,3,4", "--seed", "-1"}),
+      with(trace, {"--secret", "1,2,3,4", "--first", "1,2,3,9"}),
+      {"trace", "--strategy", "3", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4"},
+      {"trace", "--strategy", "1", "--holes", "5", "--colours", "8", "--secret", "1,2,3,4,5"},
+      {"trace", "--strategy", "2", "--holes", "1", "--colours", "6", "--secret", "1"},
+      {"trace", "--strategy", "2", "--holes", "11", "--colours", "6", "--secret", "1"},
+      {"trace", "--strategy", "2", "--holes", "4", "--colours", "11", "--secret", "1,2,3,4"},
+      {"trace", "--strategy", "2", "--holes", "4", "--colours", "6"},
+      {"trace", "--strategy", "2", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4",
+       "--order", "1,2,3,4,5,5"},
+      {"trace", "--strategy", "2", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4",
+       "--order", "1,2,3,4,5"},
+      {"trace", "--strategy", "2", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4",
+       "--order", "2,3,4,5,6,7"},
+      {"consistent", "--holes", "4", "--colours", "6", "--order", "1,2,3,4,5,6", "--guess",
+       "1,1,2,2=3,2"},
+      {"consistent", "--holes", "4", "--colours", "6", "--order", "1,2,3,4,5,6", "--guess",
+       "1,1,2,2=-1,0"},
+      {"consistent", "--holes", "4", "--colours", "6", "--order", "1,2,3,4,5,6", "--guess",
+       "1,1,2,2"},
+      {"consistent", "--holes", "4", "--colours", "6", "--order", "1,2,3,4,5,6", "--guess",
+       "1,1,2,2=1"},
+      {"consistent", "--holes", "4", "--colours", "6"},
+      {"compare", "--holes", "5", "--colours", "8", "--games", "3"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "-1"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "99999999999999999999"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", "3"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", "1,1"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--csv", "--csv"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--csv", "yes"},
+      {"compare", "--holes", "4", "--colours", "6"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    std::string line;
+    for (const std::string& arg : args) line += arg + ' ';
+    SCOPED_TRACE(line);
+    const LabRun run = Lab(args);
+    EXPECT_EQ(run.status, LabBadInput);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("vorlen-kesh-lab: ", 0), 0u) << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+  }
+}
+
+TEST(LabMain, EndsWithStatus203WhenTheCandidateListDoesNotFit) {
+  if (!AllocationsCanFail()) GTEST_SKIP() << "the sanitizers' allocator cannot be made to fail";
+  LabRun run;
+  {
+    const FailAllocationsAbove limit(100000);
+    run = Lab({"trace", "--strategy", "1", "--holes", "9", "--colours", "3", "--secret",
+               "1,2,3,1,2,3,1,2,3", "--seed", "1"});
+  }
+  EXPECT_EQ(run.status, LabOutOfMemory);
+  EXPECT_EQ(run.err, "vorlen-kesh-lab: out of memory\n");
+}
+
+}  // namespace

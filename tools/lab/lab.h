@@ -1,0 +1,16 @@
+// The lab tool: the engine without the screen, for studying the strategies.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Exit statuses of the lab tool.
+constexpr int LabOk = 0;
+constexpr int LabBadInput = 2;
+constexpr int LabNoPossibleCode = 3;
+constexpr int LabOutOfMemory = 203;
+
+// Runs one command line (the arguments after the program name); results go to `out`, errors to
+// `err` as one line each. Returns the exit status.
+int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

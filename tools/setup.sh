@@ -1,0 +1,51 @@
+# Shared by run.sh, test.sh and bench.sh: installs the Debian packages that are missing, then
+# configures and builds one tree under build/. Sourced, not run.
+
+VK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# What building the game and the lab tool needs.
+VK_BUILD_PACKAGES=(cmake ninja-build g++)
+# What the tests and benchmarks need besides.
+VK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+
+# Installs those of the given Debian packages that are not installed yet, with sudo when not root.
+vk_install_packages() {
+  if ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "Not a Debian system: make sure these are installed: $*" >&2
+    return 0
+  fi
+  local missing=() package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "These Debian packages are missing, and installing them needs root or sudo:" >&2
+      echo "  apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Installing Debian packages: ${missing[*]}"
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# vk_build NAME [CMAKE OPTIONS...]: configures and builds build/NAME.
+vk_build() {
+  local name=$1
+  shift
+  cmake -S "$VK_ROOT" -B "$VK_ROOT/build/$name" -G Ninja "$@"
+  cmake --build "$VK_ROOT/build/$name" --parallel "$(nproc)"
+}
+
+# vk_ctest NAME: runs every test of build/NAME.
+vk_ctest() {
+  ctest --test-dir "$VK_ROOT/build/$1" --output-on-failure --parallel "$(nproc)"
+}
