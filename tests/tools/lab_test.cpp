@@ -174,6 +174,8 @@ TEST(LabMain, RefusesBadInputWithOneLineAndStatusTwo) {
       with(trace, {"--secret", "1,2,3,4,5"}),
       with(trace, {"--secret", "1,,3,4"}),
       with(trace, {"--secret", "one,two"}),
+      with(trace, {"--secret", "1,2\n3,4"}),
+      {"trace\nand more"},
       with(trace, {"--secret"}),
       with(trace, {"--secret", "1,2,3,4", "--colors", "6"}),
       with(trace, {"--secret", "1,2,3,4", "--holes", "4"}),

@@ -36,8 +36,20 @@ struct BadInput : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The user's text in quotes, with control characters written as \xNN so that an error stays on
+// one line.
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  constexpr char hex[] = "0123456789abcdef";
+  std::string quoted = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      quoted += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
 }
 
 // The options of one command: "--name value" pairs, "--name" alone for flags.
