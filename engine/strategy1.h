@@ -16,7 +16,6 @@ struct CandidateList {
   int holes = 0;
 
   bool Empty() const { return codes.empty(); }
-  std::size_t Size() const { return codes.size(); }
   Code Head() const { return packed::Unpack(codes.front().pegs, holes); }
 };
 

@@ -3,9 +3,6 @@
 
 #include <cstdint>
 
-// The delay the calibration times against the clock, in milliseconds.
-constexpr int CalibrationDelayMs = 800;
-
 // The factor the game uses when the clock cannot measure the delay at all.
 constexpr std::int16_t NominalSpeedFactor = 12;
 
