@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and runs them: the engine against the plain transcription of the rules.
-# Arguments go to Google Benchmark, for example --benchmark_filter=Strategy2.
+# Builds the benchmarks and runs them: the engine against the plain transcription of the rules,
+# then the graphics layer. Arguments go to Google Benchmark, for example
+# --benchmark_filter=Strategy2.
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 
 vk_install_packages "${VK_BUILD_PACKAGES[@]}" "${VK_TEST_PACKAGES[@]}"
 vk_build release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 "$VK_ROOT/build/release/tests/engine_bench" "$@"
+"$VK_ROOT/build/release/tests/graphics_bench" "$@"

@@ -3,8 +3,10 @@
 
 VK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# What building the game and the lab tool needs.
-VK_BUILD_PACKAGES=(cmake ninja-build g++)
+# What building the game and the lab tool needs: the compilers, the font data that becomes the
+# program's stroked fonts, FreeType to read the outline font at build time, libpng.
+VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core libfreetype-dev
+  libpng-dev)
 # What the tests and benchmarks need besides.
 VK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 

@@ -1,0 +1,94 @@
+// The graphics layer's own state, shared by its files and by nothing else.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/stroke_font.h"
+
+constexpr int MaxFonts = 20;
+constexpr int FirstUserFont = 5;
+
+struct GraphicsLibrary {
+  Framebuffer screen;
+  DrawState state;
+  int error = GrOk;
+  bool open = false;
+  // The fonts by number, null until their image is registered (the default font is built in).
+  std::array<const StrokeFontImage*, MaxFonts> fonts{};
+  // The names InstallUserFont added, font FirstUserFont first.
+  std::vector<std::string> userFontNames;
+  bool egaVgaLinked = false;
+  int registrations = 0;
+  int failRegistration = 0;
+  TextListener textListener;
+};
+
+GraphicsLibrary& Library();
+
+// Colour numbers are kept modulo 16: the screens draw with random colours up to 99, and the
+// screen has 16 palette entries, so a number above 15 shows as its remainder.
+inline std::uint8_t ColourIndex(int colour) {
+  return static_cast<std::uint8_t>(colour & 15);
+}
+
+// The rectangle of screen pixels that drawing may touch: the viewport when it clips, else the
+// screen; and the viewport's origin, to which drawing coordinates are relative.
+struct ClipArea {
+  int originX;
+  int originY;
+  int left;
+  int top;
+  int right;
+  int bottom;
+
+  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+ClipArea CurrentClip();
+
+// The pixels of Bresenham's line from (x1, y1) to (x2, y2), both ends included.
+template <class Visit>
+void ForEachLinePixel(int x1, int y1, int x2, int y2, Visit visit) {
+  const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
+  const int dy = y2 > y1 ? y1 - y2 : y2 - y1;
+  const int stepX = x1 < x2 ? 1 : -1;
+  const int stepY = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    visit(x1, y1);
+    if (x1 == x2 && y1 == y2) return;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x1 += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y1 += stepY;
+    }
+  }
+}
+
+// Plots the pixels of one drawing call in the current colour and write mode, in viewport
+// coordinates. In exclusive-or mode it gathers them first, so that a pixel the call reaches
+// twice (where two strokes meet) is flipped once.
+class Pen {
+ public:
+  Pen();
+  ~Pen();
+  Pen(const Pen&) = delete;
+  Pen& operator=(const Pen&) = delete;
+
+  void Plot(int x, int y);
+  void Line(int x1, int y1, int x2, int y2);
+
+ private:
+  GraphicsLibrary& library_;
+  ClipArea clip_;
+  std::uint8_t colour_;
+  bool xor_;
+  std::vector<int> gathered_;
+};
