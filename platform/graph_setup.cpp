@@ -4,6 +4,7 @@
 
 #include "platform/drivers.h"
 #include "platform/graphics_library.h"
+#include "platform/host.h"
 
 const DriverImage CgaDriverImage = {{'V', 'K', 'D', 'V'}, "CGA", CgaAdapter};
 const DriverImage EgaVgaDriverImage = {{'V', 'K', 'D', 'V'}, "EGAVGA", EgaVgaAdapter};
@@ -102,6 +103,10 @@ void InitGraph(int& driver, int& mode, const char*) {
     g.error = GrDriverNotLinked;
     return;
   }
+  if (HasHost() && !TheHost().OpenScreen(g.screenProblem)) {
+    g.error = GrNoScreen;
+    return;
+  }
   driver = Vga;
   mode = VgaHi;
   g.state = DrawState{};
@@ -126,6 +131,8 @@ std::string GraphErrorMsg(int code) {
       return "Graphics not opened";
     case GrNotDetected:
       return "No 640 x 480 VGA screen for this driver";
+    case GrNoScreen:
+      return "No screen to open: " + Library().screenProblem;
     case GrDriverNotLinked:
       return "EGA/VGA driver not linked into the program";
     case GrInvalidDriver:
@@ -148,6 +155,7 @@ std::string GraphErrorMsg(int code) {
 }
 
 void CloseGraph() {
+  if (Library().open && HasHost()) TheHost().CloseScreen();
   Library().open = false;
 }
 

@@ -21,6 +21,7 @@ constexpr int VgaHi = 2;
 constexpr int GrOk = 0;
 constexpr int GrNoInitGraph = -1;
 constexpr int GrNotDetected = -2;
+constexpr int GrNoScreen = -6;
 constexpr int GrDriverNotLinked = -3;
 constexpr int GrInvalidDriver = -4;
 constexpr int GrInvalidMode = -10;

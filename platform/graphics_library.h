@@ -21,6 +21,8 @@ struct GraphicsLibrary {
   // The names InstallUserFont added, font FirstUserFont first.
   std::vector<std::string> userFontNames;
   bool egaVgaLinked = false;
+  // Why the host could not open the screen, for GraphErrorMsg.
+  std::string screenProblem;
   int registrations = 0;
   int failRegistration = 0;
   TextListener textListener;

@@ -6,9 +6,12 @@ VK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What building the game and the lab tool needs: the compilers, the font data that becomes the
 # program's stroked fonts, FreeType to read the outline font at build time, libpng.
 VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core libfreetype-dev
-  libpng-dev)
-# What the tests and benchmarks need besides.
-VK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+  libpng-dev libsdl2-dev)
+# What the tests and benchmarks need besides: the test libraries, the formatter, clang and its
+# fuzzing runtime, and an X server with no screen, a window manager and the tools that drive them
+# for the tests of the real window.
+VK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-14
+  libclang-rt-14-dev xvfb xdotool openbox wmctrl xauth)
 
 # Installs those of the given Debian packages that are not installed yet, with sudo when not root.
 vk_install_packages() {

@@ -1,0 +1,54 @@
+// The mouse driver interface: one register block, the driver's functions over the host, the
+// counted show and hide, position and buttons, confinement and the five cursor shapes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The software-interrupt register record: ten words, in this order.
+struct MouseRegisters {
+  std::uint16_t ax, bx, cx, dx, bp, si, di, ds, es, flags;
+};
+
+// The one block shared by every call; after a call it holds the registers as the driver
+// returned them.
+extern MouseRegisters MouseRegs;
+
+// The driver's graphics cursor: 16 screen-mask words then 16 cursor-mask words, rows top to
+// bottom, bit 15 the leftmost pixel.
+using CursorShape = std::array<std::uint16_t, 32>;
+
+extern const CursorShape MouseIconShape;
+extern const CursorShape ArrowShape;
+extern const CursorShape HourglassShape;
+extern const CursorShape HandShape;
+extern const CursorShape RightKeyShape;
+
+// Issues driver function `function` with MouseRegs: 1 show, 2 hide, 3 position and buttons, 4 set
+// position, 7 horizontal range, 8 vertical range, 9 graphics cursor. Other functions do nothing.
+void MouseCall(std::uint16_t function);
+
+void MouseShow();
+void MouseHide();
+std::int16_t MouseX();
+std::int16_t MouseY();
+// True when none of the buttons in the mask (1 left, 2 right) is down. It is the read of the
+// waiting loops: when nothing has changed the host may let a moment pass before it answers.
+bool ButtonUp(std::uint8_t mask);
+// The same question for work that polls as it goes (the search's right-button test): answered at
+// once, never waiting.
+bool ButtonUpNow(std::uint8_t mask);
+void MouseMoveTo(std::int16_t x, std::int16_t y);
+void MouseWindow(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+void SetMouseCursor(std::uint8_t hotX, std::uint8_t hotY, const CursorShape* shape);
+
+// The cursor selectors: palette entry 15 first (except for the mouse icon), then the shape.
+void UseMouseIconCursor();
+void UseArrowCursor();
+void UseHourglassCursor();
+void UseHandCursor();
+void UseRightKeyCursor();
+
+// The driver starts with its cursor hidden (count -1), the shape the arrow, the whole screen as
+// its range. Tests call it to begin from there again.
+void ResetMouseDriver();

@@ -1,0 +1,109 @@
+// The headless host: the program on a virtual clock, its input from a script, its screen kept in
+// memory for checks and screenshots, what it draws as text and sounds written to a trace.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/host.h"
+
+struct RunnerOptions {
+  std::optional<std::string> scriptPath;
+  std::optional<std::string> tracePath;
+  TimeOfDay clock{12, 0, 0, 0};
+  std::optional<std::uint64_t> seed;
+  int failLink = 0;
+  std::vector<std::string> programArgs;
+  bool help = false;
+};
+
+// The runner's command line (without the program's name); the message of what is wrong, if it
+// cannot be read.
+std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
+                                                std::string& error);
+
+// The reads a scripted action waits for after the one before it, so that it lands where the
+// program waits for input; and the reads after the last action at which the script has run out.
+constexpr int ReadsBetweenActions = 5;
+
+// Exit statuses of the runner besides the program's own.
+constexpr int ExitUsage = 2;
+constexpr int ExitScriptRunOut = 3;
+constexpr int ExitPixelMismatch = 4;
+
+class HeadlessHost final : public Host {
+ public:
+  // `trace` may be null. The clock starts at `start`.
+  HeadlessHost(Script script, TimeOfDay start, std::optional<std::uint64_t> seed,
+               std::ostream* trace);
+
+  bool OpenScreen(std::string& reason) override;
+  void CloseScreen() override {}
+  void Present() override {}
+  void SetCursor(const CursorOverlay& cursor) override { cursor_ = cursor; }
+
+  PointerState ReadPointer(bool mayWait) override;
+  void MovePointer(int x, int y) override;
+  void ConfinePointer(const ScreenRect& area) override;
+  int ReadKey() override;
+
+  void Delay(int ms) override;
+  TimeOfDay Now() override;
+  bool SeedOverride(std::uint64_t& seed) override;
+  void SetTickHandler(void (*handler)()) override { tickHandler_ = handler; }
+
+  void Tone(int hz) override;
+  void ToneOff() override;
+  void SpeakerTone(int divisor) override;
+  void SpeakerOff() override;
+  void MusicStarted(std::string_view tune) override;
+
+  void TextWrite(std::string_view text) override;
+  void TextClear() override {}
+  std::string TextReadLine() override;
+
+  [[noreturn]] void End(int code) override;
+
+  // Virtual time since the start, in microseconds.
+  std::int64_t ElapsedMicroseconds() const { return elapsed_; }
+
+ private:
+  void Advance(std::int64_t microseconds);
+  void OnRead(bool waiting);
+  void ArmNext();
+  void Apply(const Action& action);
+  void TextDrawn(int x, int y, int colour, std::string_view text);
+  void Trace(const std::string& line);
+  void Clamp();
+
+  Script script_;
+  std::size_t next_ = 0;
+  int readsSinceAction_ = 0;
+  std::optional<std::int64_t> waitUntil_;
+  // Texts drawn since the last action took effect or the last await was met.
+  std::vector<std::string> recentTexts_;
+
+  std::int64_t startMicroseconds_;
+  std::int64_t elapsed_ = 0;
+  std::int64_t ticks_ = 0;
+  void (*tickHandler_)() = nullptr;
+  std::optional<std::uint64_t> seed_;
+
+  PointerState pointer_;
+  ScreenRect confinement_{0, 0, 639, 479};
+  CursorOverlay cursor_;
+  std::vector<int> keys_;
+  bool toneOn_ = false;
+  bool speakerOn_ = false;
+  std::ostream* trace_;
+};
+
+// The whole runner: reads its command line, sets up the host and runs `program` on it with the
+// program's arguments. Returns only for usage errors (status 2) and --help (0).
+using Program = std::function<void(const std::vector<std::string>& args)>;
+int RunHeadless(const std::vector<std::string>& args, const Program& program);

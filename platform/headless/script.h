@@ -1,0 +1,48 @@
+// The headless runner's scripts: one action a line, read and checked in full before the program
+// starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class ActionKind {
+  Move,     // x, y
+  Press,    // buttons: the button
+  Release,  // buttons: the button
+  Keys,     // keys: the codes delivered, special keys as 0 and their scan code
+  Wait,     // ms: the next action waits that long
+  Await,    // text: the next action waits until a drawn text contains it
+  Shot,     // text: the PNG file
+  Pixel,    // x, y, colour
+};
+
+struct Action {
+  ActionKind kind = ActionKind::Move;
+  int line = 0;
+  bool atOnce = false;  // written with "!": takes effect at the very next read
+  int x = 0;
+  int y = 0;
+  int buttons = 0;
+  int colour = 0;
+  std::int64_t ms = 0;
+  std::vector<int> keys;
+  std::string text;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct Script {
+  std::vector<Action> actions;
+};
+
+// Reads a whole script; the first line it cannot read is the error.
+std::optional<Script> ReadScript(std::string_view source, ScriptError& error);
+
+// The codes of one key by its script name ("enter", "f1", "a", ...): none for an unknown name.
+std::optional<std::vector<int>> KeyCodes(std::string_view name);

@@ -1,0 +1,117 @@
+// The host: the one contract between the program and the machine it runs on. Two hosts implement
+// it: the SDL host, a real window with sound, for people; and the headless host, with a virtual
+// clock and scripted input, for tests. Everything else of the platform sits on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/time_of_day.h"
+
+// Mouse buttons as the driver reports them.
+constexpr int LeftButton = 1;
+constexpr int RightButton = 2;
+
+struct PointerState {
+  int x = 0;  // screen pixels 0..639, already inside the confinement
+  int y = 0;  // screen pixels 0..479, already inside the confinement
+  int buttons = 0;
+};
+
+struct ScreenRect {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+// The mouse cursor as the host draws it over the screen when it presents: 16 screen-mask words
+// then 16 cursor-mask words, bit 15 the leftmost pixel; each pixel becomes (screen AND mask)
+// XOR cursor over all four colour bits. It is never written into the framebuffer.
+struct CursorOverlay {
+  std::array<std::uint16_t, 32> shape{};
+  int hotX = 0;
+  int hotY = 0;
+  bool visible = false;
+};
+
+// The tick handler's period: the PC timer's 65536 counts of 1,193,180 Hz, about 54.9 ms.
+constexpr std::int64_t TickNumerator = 65536;  // seconds = TickNumerator / TickDenominator
+constexpr std::int64_t TickDenominator = 1193180;
+
+// The PC speaker's timer clock: a divisor d sounds 1,193,180 / d Hz.
+constexpr int SpeakerClock = 1193180;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // --- Screen ---
+  // InitGraph calls it to open the 640 x 480 screen; false, with the reason, when there is none.
+  virtual bool OpenScreen(std::string& reason) = 0;
+  // CloseGraph calls it: the screen goes away and the text screen is back.
+  virtual void CloseScreen() = 0;
+  // Shows the framebuffer now, with the cursor. The host also presents by itself, whenever the
+  // screen has changed, at its reads of input and during delays; loops whose drawing must be
+  // seen between two of its reads call this.
+  virtual void Present() = 0;
+  // The mouse driver calls it whenever the cursor's shape, hot spot or visibility changes.
+  virtual void SetCursor(const CursorOverlay& cursor) = 0;
+
+  // --- Pointer and keyboard ---
+  // The mouse driver calls it for every position-and-buttons query. A caller waiting in a loop
+  // for something to happen passes mayWait: the host may then let a little time pass when
+  // nothing is new, so that waiting costs no processor. Work that polls as it goes (the
+  // strategies' right-button test) passes false and gets the answer at once.
+  virtual PointerState ReadPointer(bool mayWait) = 0;
+  // Moves the pointer, kept inside the confinement.
+  virtual void MovePointer(int x, int y) = 0;
+  // Confines the pointer to the rectangle, edges included; the pointer moves inside it.
+  virtual void ConfinePointer(const ScreenRect& area) = 0;
+  // Waits for one key and returns its character: printable characters as typed, Enter 13,
+  // Backspace 8, Escape 27, Tab 9; a key without a character returns 0, and the next call its
+  // PC scan code.
+  virtual int ReadKey() = 0;
+
+  // --- Time ---
+  virtual void Delay(int ms) = 0;
+  virtual TimeOfDay Now() = 0;
+  // The seed the program's one generator takes instead of one from the clock, if the host has
+  // one (the headless runner's --seed).
+  virtual bool SeedOverride(std::uint64_t& seed) {
+    (void)seed;
+    return false;
+  }
+  // The music player's handler, run steadily every tick (TickNumerator / TickDenominator s)
+  // whatever the main program does, until it is set to null. It only touches the player's own
+  // state and the speaker.
+  virtual void SetTickHandler(void (*handler)()) = 0;
+
+  // --- Speaker: one square wave, fed by the runtime's tone service and the music player. Each
+  // change is heard at the time it is made. ---
+  virtual void Tone(int hz) = 0;
+  virtual void ToneOff() = 0;
+  virtual void SpeakerTone(int divisor) = 0;
+  virtual void SpeakerOff() = 0;
+  // PlayMusic tells it the tune it was given (the headless host traces it).
+  virtual void MusicStarted(std::string_view tune) { (void)tune; }
+
+  // --- Text screen, used only while graphics are closed ---
+  virtual void TextWrite(std::string_view text) = 0;
+  virtual void TextClear() = 0;
+  // Waits until the user has ended a line (Enter) and returns it; returns at once with an empty
+  // line when there is no user to type one.
+  virtual std::string TextReadLine() = 0;
+
+  // --- Ending ---
+  // Halt calls it last, after the exit chain and CloseGraph: releases what the host holds and
+  // ends the process with the code.
+  [[noreturn]] virtual void End(int code) = 0;
+};
+
+// The program's host, set once by main before anything else runs.
+void SetHost(Host* host);
+Host& TheHost();
+bool HasHost();

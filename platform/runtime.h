@@ -1,0 +1,39 @@
+// The runtime services the game uses by role: delay, tone, time of day, random numbers, keys,
+// the text screen and the exit chain. Each goes to the host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/random.h"
+#include "platform/time_of_day.h"
+
+void Delay(int ms);
+
+// The PC speaker at hz, until NoSound.
+void Sound(int hz);
+void NoSound();
+
+TimeOfDay GetTime();
+
+// Seeds the program's one generator (RandomBelow) from the time of day, or from the host's
+// override. Start-up calls it once.
+void Randomize();
+
+// One key, as the host delivers it: special keys as 0 and then their scan code.
+int ReadKey();
+
+void TextWrite(std::string_view text);
+void TextWriteLine(std::string_view text);
+void TextClear();
+std::string TextReadLine();
+
+// The exit chain: procedures run at every end of the program, the one added last first.
+using ExitProc = void (*)();
+void AddExitProc(ExitProc procedure);
+
+// The one way out: runs the exit chain, closes graphics if they are open and ends the process
+// with the code. Closing the window and the signals SIGINT and SIGTERM end the program through it
+// with code 1.
+[[noreturn]] void Halt(int code);

@@ -1,0 +1,42 @@
+// Start-up of the game: the steps from the fonts to the monitor-type screen.
+#include "shell/startup.h"
+
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/linked.h"
+#include "platform/runtime.h"
+#include "screens/colours.h"
+#include "screens/game_state.h"
+#include "shell/calibrate.h"
+
+void AbortStartUp(const char* name) {
+  TextWriteLine(std::string(name) + ": " + GraphErrorMsg(GraphResult()));
+  Halt(1);
+}
+
+void StartGraphics() {
+  int driver = Detect;
+  int mode = 0;
+  InitGraph(driver, mode, "");
+  // GraphResult also clears the library's error: it is read once.
+  const int result = GraphResult();
+  if (result != GrOk) {
+    TextWriteLine("Graphics error:" + GraphErrorMsg(result));
+    TextReadLine();
+    Halt(1);
+  }
+  ImageBuffer.assign(ImageSize(10, 10, 30, 30), 0);
+}
+
+void SetUp(std::int16_t& speedFactor, std::uint8_t& monochromeFlag) {
+  InstallFonts();
+  if (const char* failed = LinkGraphicsItems()) AbortStartUp(failed);
+  Randomize();
+  StartGraphics();
+  SetGamePalette();
+  CalibrateSpeed(speedFactor);
+  bool monochrome = false;
+  ChooseMonitorType(monochrome);
+  monochromeFlag = monochrome ? 1 : 0;
+}

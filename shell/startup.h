@@ -1,0 +1,16 @@
+// Start-up: everything from the fonts to the monitor-type screen, and its failures.
+#pragma once
+
+#include <cstdint>
+
+// The fonts installed, the drivers and fonts linked, the random seed, graphics opened, the
+// palette, the calibration and the monitor type, in this order.
+void SetUp(std::int16_t& speedFactor, std::uint8_t& monochromeFlag);
+
+// A driver or font could not be linked: its name and the library's message on the text screen,
+// exit code 1.
+[[noreturn]] void AbortStartUp(const char* name);
+
+// Opens graphics with auto-detection and allocates ImageBuffer; on failure writes "Graphics
+// error:" and the reason, waits for Enter when someone can press it, and ends with code 1.
+void StartGraphics();

@@ -1,0 +1,228 @@
+// The mouse driver interface: counted show and hide, buttons, confinement, the cursors.
+#include "mouse/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cursor_overlay.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "support/graphics.h"
+#include "support/recording_host.h"
+
+namespace {
+
+class MouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHost(&host);
+    OpenTestGraphics();
+    ResetMouseDriver();
+  }
+  void TearDown() override { SetHost(nullptr); }
+
+  RecordingHost host;
+};
+
+TEST_F(MouseTest, ShowAndHideAreCountedAndTheCursorShowsOnlyAtTheTop) {
+  EXPECT_FALSE(host.cursor.visible);
+  MouseShow();
+  EXPECT_TRUE(host.cursor.visible);
+  // A show at the top changes nothing: one hide still hides.
+  MouseShow();
+  MouseHide();
+  EXPECT_FALSE(host.cursor.visible);
+  // Hidden twice needs two shows.
+  MouseHide();
+  MouseShow();
+  EXPECT_FALSE(host.cursor.visible);
+  MouseShow();
+  EXPECT_TRUE(host.cursor.visible);
+}
+
+TEST_F(MouseTest, ButtonUpLooksOnlyAtTheButtonsOfItsMask) {
+  struct Case {
+    int buttons;
+    bool leftUp;
+    bool rightUp;
+  };
+  const Case cases[] = {
+      {0, true, true},
+      {LeftButton, false, true},
+      {RightButton, true, false},
+      {LeftButton | RightButton, false, false},
+  };
+  for (const Case& c : cases) {
+    host.pointer.buttons = c.buttons;
+    EXPECT_EQ(ButtonUp(1), c.leftUp) << "buttons " << c.buttons;
+    EXPECT_EQ(ButtonUp(2), c.rightUp) << "buttons " << c.buttons;
+    EXPECT_EQ(ButtonUpNow(2), c.rightUp) << "buttons " << c.buttons;
+  }
+}
+
+TEST_F(MouseTest, EveryReadAsksTheDriverAndOnlyWaitingLoopsLetTheHostWait) {
+  host.pointer = PointerState{321, 123, 0};
+  EXPECT_EQ(MouseX(), 321);
+  host.pointer.x = 5;
+  EXPECT_EQ(MouseY(), 123);
+  EXPECT_EQ(MouseX(), 5);
+  ButtonUp(1);
+  ButtonUpNow(1);
+  EXPECT_EQ(host.reads, (std::vector<bool>{false, false, false, true, false}));
+  // The block keeps what the driver returned.
+  EXPECT_EQ(MouseRegs.ax, 3);
+  EXPECT_EQ(MouseRegs.cx, 5);
+  EXPECT_EQ(MouseRegs.dx, 123);
+}
+
+TEST_F(MouseTest, MouseWindowSetsTheHorizontalThenTheVerticalRange) {
+  MouseWindow(79, 159, 119, 239);
+  ASSERT_EQ(host.confinements.size(), 2u);
+  const ScreenRect area = host.confinements.back();
+  EXPECT_EQ(area.left, 79);
+  EXPECT_EQ(area.top, 159);
+  EXPECT_EQ(area.right, 119);
+  EXPECT_EQ(area.bottom, 239);
+  EXPECT_EQ(MouseRegs.ax, 8);
+  EXPECT_EQ(MouseRegs.cx, 159);
+  EXPECT_EQ(MouseRegs.dx, 239);
+  // The driver puts the smaller end of a range first.
+  MouseWindow(550, 390, 90, 90);
+  EXPECT_EQ(host.confinements.back().left, 90);
+  EXPECT_EQ(host.confinements.back().right, 550);
+  EXPECT_EQ(host.confinements.back().top, 90);
+  EXPECT_EQ(host.confinements.back().bottom, 390);
+}
+
+TEST_F(MouseTest, MouseMoveToMovesThePointer) {
+  MouseMoveTo(100, 199);
+  EXPECT_EQ(host.pointer.x, 100);
+  EXPECT_EQ(host.pointer.y, 199);
+  EXPECT_EQ(MouseRegs.ax, 4);
+}
+
+TEST_F(MouseTest, SelectorsSetColour15AndInstallTheirShapeAndHotSpot) {
+  struct Case {
+    const char* name;
+    void (*select)();
+    const CursorShape* shape;
+    int hotX;
+    int hotY;
+    int colour15;  // -1: left as it was
+  };
+  const Case cases[] = {
+      {"arrow", UseArrowCursor, &ArrowShape, 0, 0, 19},
+      {"hourglass", UseHourglassCursor, &HourglassShape, 8, 7, 62},
+      {"hand", UseHandCursor, &HandShape, 4, 0, 46},
+      {"right key", UseRightKeyCursor, &RightKeyShape, 7, 7, 52},
+      {"mouse icon", UseMouseIconCursor, &MouseIconShape, 7, 7, -1},
+  };
+  for (const Case& c : cases) {
+    SetPalette(15, 33);
+    c.select();
+    EXPECT_EQ(host.cursor.shape, *c.shape) << c.name;
+    EXPECT_EQ(host.cursor.hotX, c.hotX) << c.name;
+    EXPECT_EQ(host.cursor.hotY, c.hotY) << c.name;
+    EXPECT_EQ(TheScreen().palette[15], c.colour15 < 0 ? 33 : c.colour15) << c.name;
+  }
+  // The mouse icon after the hand shows in the hand's light orange.
+  UseHandCursor();
+  UseMouseIconCursor();
+  EXPECT_EQ(TheScreen().palette[15], 46);
+  EXPECT_EQ(host.cursor.shape, MouseIconShape);
+}
+
+// How a shape looks over a screen of colour 3: B black, W colour 15, . the screen.
+std::vector<std::string> Look(const CursorShape& shape) {
+  ScreenIndices indices;
+  indices.fill(3);
+  CursorOverlay cursor;
+  cursor.shape = shape;
+  cursor.visible = true;
+  ComposeCursor(indices, cursor, 0, 0);
+  std::vector<std::string> rows;
+  for (int y = 0; y < 16; ++y) {
+    std::string row;
+    for (int x = 0; x < 16; ++x) {
+      const int c = indices[y * ScreenWidth + x];
+      row += c == 0 ? 'B' : c == 15 ? 'W' : c == 3 ? '.' : '?';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(CursorShapes, LookAsDrawn) {
+  EXPECT_EQ(Look(MouseIconShape),
+            (std::vector<std::string>{
+                "....BBBBBBBB....", "...BWWWWBBBBB...", "...BWWWWBBBBB...", "...BWWWWBBBBB...",
+                "...BBBBBBBBBB...", "...BWWWWWWWWB...", "...BWWWWWWWWB...", "...BWWWWWWWWB...",
+                "...BWWWWWWWWB...", "...BWWWWWWWWB...", "...BWWWWWWWWB...", "...BWWWWWWWWB...",
+                "...BWWWWWWWWB...", "...BWWWWWWWWB...", "....BBWWWWBB....", "......BBBB......"}));
+  EXPECT_EQ(Look(ArrowShape),
+            (std::vector<std::string>{
+                "BBB.............", "BWWBBB..........", "BWWWWWBB........", ".BWBBWWWBB......",
+                ".BWB.BWWWWBB....", ".BWWB.BBWWWWBB..", "..BWWB..BBWWWWB.", "..BWWB....BBBWWB",
+                "...BWWB......BWB", "...BWWB...BBBWB.", "....BWWB.BWWWB..", "....BWWB.BWWWWB.",
+                ".....BWB.BWWWWWB", ".....BWWBWBWWWWB", "......BWWB.BWWB.", ".......BB...BB.."}));
+  EXPECT_EQ(Look(HourglassShape),
+            (std::vector<std::string>{
+                "...BBBBBBBBBBB..", "...BWWWWWWWWWB..", "...BWBBBBBBBWB..", "...BWBBBBBBBWB..",
+                "....BWBBBBBWB...", ".....BWBBBWB....", "......BWBWB.....", ".......BWB......",
+                ".......BWB......", "......BWBWB.....", ".....BWBBBWB....", "....BWBBWBBWB...",
+                "...BWBBWWWBBWB..", "...BWBWWWWWBWB..", "...BWWWWWWWWWB..", "...BBBBBBBBBBB.."}));
+  EXPECT_EQ(Look(HandShape),
+            (std::vector<std::string>{
+                "....BB..........", "...BWWB.........", "...BWWB.........", "...BWWB.........",
+                "...BWWBBB.BB.BB.", "...BWWBWWBWWBWWB", "BBBBWWBWWBWWBWWB", "BWWBWWBWWBWWBWWB",
+                "BWWBWWWWWWWWWWWB", "BWWBWWWWWWWWWWWB", "BWWWWWWWWWWWWWWB", ".BWWWWWWWWWWWWWB",
+                "..BWWWWWWWWWWWB.", "...BWWWWWWWWWWB.", "...BWWWWWWWWWWB.", "...BBBBBBBBBBBB."}));
+  EXPECT_EQ(Look(RightKeyShape),
+            (std::vector<std::string>{
+                "................", "BBBBB...BBB..BBB", "BWWWWB..BWB..BWB", "BWBBBWB.BWB..BWB",
+                "BWB..BWB.BWBBWB.", "BWB...BWBBWBBWB.", "BWB...BWB.BWWB..", "BWB...BWB.BWWB..",
+                "BWB...BWB.BWWB..", "BWB...BWB.BWWB..", "BWB...BWBBWBBWB.", "BWB..BWB.BWBBWB.",
+                "BWBBBWB.BWB..BWB", "BWWWWB..BWB..BWB", "BBBBB...BBB..BBB", "................"}));
+}
+
+TEST(CursorOverlay, CombinesTheMasksOverEveryColourBit) {
+  // One row of four pixels: screen mask 0011, cursor mask 0101 from the left.
+  CursorOverlay cursor;
+  cursor.shape.fill(0);
+  cursor.shape[0] = 0x3000;   // screen mask bits for columns 2 and 3
+  cursor.shape[16] = 0x5000;  // cursor mask bits for columns 1 and 3
+  for (int row = 1; row < 16; ++row) cursor.shape[row] = 0xFFFF;
+  cursor.shape[0] |= 0x0FFF;
+  cursor.visible = true;
+  ScreenIndices indices;
+  indices.fill(6);
+  ComposeCursor(indices, cursor, 10, 20);
+  EXPECT_EQ(indices[20 * ScreenWidth + 10], 0);       // 0, 0: black
+  EXPECT_EQ(indices[20 * ScreenWidth + 11], 15);      // 0, 1: colour 15
+  EXPECT_EQ(indices[20 * ScreenWidth + 12], 6);       // 1, 0: the screen
+  EXPECT_EQ(indices[20 * ScreenWidth + 13], 6 ^ 15);  // 1, 1: the screen inverted
+  EXPECT_EQ(indices[20 * ScreenWidth + 14], 6);
+  EXPECT_EQ(indices[21 * ScreenWidth + 10], 6);
+}
+
+TEST(CursorOverlay, PutsTheHotSpotAtThePointerAndClipsAtTheEdges) {
+  CursorOverlay cursor;
+  cursor.shape.fill(0);  // all black
+  cursor.hotX = 4;
+  cursor.hotY = 0;
+  cursor.visible = true;
+  ScreenIndices indices;
+  indices.fill(6);
+  ComposeCursor(indices, cursor, 2, 470);
+  EXPECT_EQ(indices[470 * ScreenWidth + 0], 0);  // the shape's column 2
+  EXPECT_EQ(indices[479 * ScreenWidth + 13], 0);
+  EXPECT_EQ(indices[479 * ScreenWidth + 14], 6);
+  EXPECT_EQ(indices[469 * ScreenWidth + 0], 6);
+  cursor.visible = false;
+  indices.fill(6);
+  ComposeCursor(indices, cursor, 2, 470);
+  EXPECT_EQ(indices[470 * ScreenWidth + 2], 6);
+}
+
+}  // namespace

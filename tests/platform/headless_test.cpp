@@ -1,0 +1,257 @@
+// The headless runner: its script reader, its command line, and how the host lets scripted
+// actions land on the program's reads, on a virtual clock with its ticks.
+#include "platform/headless/headless_host.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/graphics.h"
+#include "platform/headless/script.h"
+#include "platform/runtime.h"
+#include "support/graphics.h"
+
+namespace {
+
+Script Read(const std::string& source) {
+  ScriptError error;
+  const auto script = ReadScript(source, error);
+  EXPECT_TRUE(script) << "line " << error.line << ": " << error.message;
+  return script.value_or(Script{});
+}
+
+TEST(ScriptReader, ReadsEveryActionAndSkipsBlankAndCommentLines) {
+  const Script script = Read(
+      "# a comment\n"
+      "\n"
+      "move 10 -20\n"
+      "press right\r\n"
+      "release left\n"
+      "click 100 220\n"
+      "key f10\n"
+      "key #\n"
+      "type Ann Lee\n"
+      "wait 250\n"
+      "await Hit right key of mouse\n"
+      "!press left\n"
+      "shot board.png\n"
+      "pixel 639 479 15\n");
+  ASSERT_EQ(script.actions.size(), 14u);
+  const std::vector<Action>& a = script.actions;
+  EXPECT_EQ(a[0].kind, ActionKind::Move);
+  EXPECT_EQ(a[0].line, 3);
+  EXPECT_EQ(a[0].y, -20);
+  EXPECT_EQ(a[1].kind, ActionKind::Press);
+  EXPECT_EQ(a[1].buttons, RightButton);
+  EXPECT_EQ(a[2].kind, ActionKind::Release);
+  EXPECT_EQ(a[2].buttons, LeftButton);
+  // A click is three actions of one line.
+  EXPECT_EQ(a[3].kind, ActionKind::Move);
+  EXPECT_EQ(a[4].kind, ActionKind::Press);
+  EXPECT_EQ(a[5].kind, ActionKind::Release);
+  EXPECT_EQ(a[5].line, 6);
+  EXPECT_EQ(a[5].x, 100);
+  EXPECT_EQ(a[6].keys, (std::vector<int>{0, 68}));
+  EXPECT_EQ(a[7].keys, (std::vector<int>{'#'}));
+  EXPECT_EQ(a[8].keys, (std::vector<int>{'A', 'n', 'n', ' ', 'L', 'e', 'e'}));
+  EXPECT_EQ(a[9].ms, 250);
+  EXPECT_EQ(a[10].text, "Hit right key of mouse");
+  EXPECT_TRUE(a[11].atOnce);
+  EXPECT_FALSE(a[10].atOnce);
+  EXPECT_EQ(a[12].text, "board.png");
+  EXPECT_EQ(a[13].colour, 15);
+}
+
+TEST(ScriptReader, ReportsTheFirstLineItCannotRead) {
+  const std::pair<const char*, int> cases[] = {
+      {"jump 1 2\n", 1},
+      {"move 1\n", 1},
+      {"move 1 2 3\n", 1},
+      {"move one 2\n", 1},
+      {"\n# fine\npress middle\n", 3},
+      {"click 5\n", 1},
+      {"key\n", 1},
+      {"key ab\n", 1},
+      {"key f11\n", 1},
+      {"type\n", 1},
+      {"wait -1\n", 1},
+      {"wait 1.5\n", 1},
+      {"await\n", 1},
+      {"!wait 10\n", 1},
+      {"!await x\n", 1},
+      {"shot\n", 1},
+      {"pixel 640 0 1\n", 1},
+      {"pixel 0 480 1\n", 1},
+      {"pixel 0 0 16\n", 1},
+      {"move 1 2\nmove 3 4\npixel 1 2\n", 3},
+  };
+  for (const auto& [source, line] : cases) {
+    ScriptError error;
+    EXPECT_FALSE(ReadScript(source, error)) << source;
+    EXPECT_EQ(error.line, line) << source;
+    EXPECT_FALSE(error.message.empty()) << source;
+  }
+}
+
+TEST(ScriptReader, NamesEveryKeyWithoutACharacterByItsScanCode) {
+  const std::pair<const char*, std::vector<int>> cases[] = {
+      {"enter", {13}},     {"escape", {27}},    {"backspace", {8}},  {"tab", {9}},
+      {"up", {0, 72}},     {"down", {0, 80}},   {"left", {0, 75}},   {"right", {0, 77}},
+      {"home", {0, 71}},   {"end", {0, 79}},    {"pageup", {0, 73}}, {"pagedown", {0, 81}},
+      {"insert", {0, 82}}, {"delete", {0, 83}}, {"f1", {0, 59}},     {"f10", {0, 68}},
+      {"a", {'a'}},        {"Z", {'Z'}},        {"space", {' '}},
+  };
+  for (const auto& [name, codes] : cases) {
+    ASSERT_TRUE(KeyCodes(name)) << name;
+    EXPECT_EQ(*KeyCodes(name), codes) << name;
+  }
+}
+
+TEST(RunnerOptions, ReadsItsOwnOptionsAndHandsTheRestToTheProgram) {
+  std::string error;
+  const auto options =
+      ParseRunnerOptions({"--script", "s.txt", "--trace", "t.txt", "--clock", "23:59:59.50",
+                          "--seed", "42", "--fail-link", "3", "introoff", "--mute"},
+                         error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(*options->scriptPath, "s.txt");
+  EXPECT_EQ(*options->tracePath, "t.txt");
+  EXPECT_EQ(options->clock.hour, 23);
+  EXPECT_EQ(options->clock.hundredths, 50);
+  EXPECT_EQ(*options->seed, 42u);
+  EXPECT_EQ(options->failLink, 3);
+  EXPECT_EQ(options->programArgs, (std::vector<std::string>{"introoff", "--mute"}));
+
+  const auto dashed = ParseRunnerOptions({"--seed", "1", "--", "--seed", "endoff"}, error);
+  ASSERT_TRUE(dashed);
+  EXPECT_EQ(dashed->programArgs, (std::vector<std::string>{"--seed", "endoff"}));
+}
+
+TEST(RunnerOptions, RefusesWhatItCannotRead) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--script"},           {"--clock", "12:00"},  {"--clock", "24:00:00.00"},
+      {"--clock", "1:2:3.4"}, {"--seed", "-1"},      {"--seed", "x"},
+      {"--fail-link", "0"},   {"--fail-link", "2x"}, {"--frobnicate"},
+  };
+  for (const auto& args : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseRunnerOptions(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+class HeadlessHostTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& source, TimeOfDay clock = {12, 0, 0, 0}) {
+    host = std::make_unique<HeadlessHost>(Read(source), clock, std::nullopt, &trace);
+    SetHost(host.get());
+  }
+  void TearDown() override {
+    SetTextListener(nullptr);
+    SetHost(nullptr);
+  }
+  // The read of a waiting loop at which the pointer reaches x.
+  int ReadsUntilX(int x) {
+    for (int read = 1; read < 1000; ++read) {
+      if (host->ReadPointer(true).x == x) return read;
+    }
+    return -1;
+  }
+
+  std::ostringstream trace;
+  std::unique_ptr<HeadlessHost> host;
+};
+
+TEST_F(HeadlessHostTest, EachActionWaitsForFiveReadsUnlessMarkedToComeAtOnce) {
+  Start("move 1 0\nmove 2 0\n!move 3 0\nmove 4 0\n");
+  EXPECT_EQ(ReadsUntilX(1), 6);
+  EXPECT_EQ(ReadsUntilX(2), 6);
+  EXPECT_EQ(ReadsUntilX(3), 1);
+  EXPECT_EQ(ReadsUntilX(4), 6);
+}
+
+TEST_F(HeadlessHostTest, AWaitHoldsTheNextActionForItsVirtualTime) {
+  Start("move 1 0\nwait 100\nmove 2 0\n");
+  ReadsUntilX(1);
+  const std::int64_t acted = host->ElapsedMicroseconds();
+  ReadsUntilX(2);
+  EXPECT_GE(host->ElapsedMicroseconds() - acted, 100000);
+  EXPECT_LT(host->ElapsedMicroseconds() - acted, 102000);
+}
+
+TEST_F(HeadlessHostTest, AnAwaitIsMetOnlyByATextDrawnAfterThePreviousAction) {
+  OpenTestGraphics();
+  Start("move 1 0\nawait Wait please\n!move 2 0\n");
+  OutTextXY(10, 10, "Wait please...");  // before the move: it does not count
+  ASSERT_EQ(ReadsUntilX(1), 6);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(host->ReadPointer(true).x, 1);
+  OutTextXY(10, 10, "Wait please...");
+  // The await is met at the next read, and the action marked "!" comes at the one after.
+  EXPECT_EQ(host->ReadPointer(true).x, 1);
+  EXPECT_EQ(host->ReadPointer(true).x, 2);
+}
+
+TEST_F(HeadlessHostTest, TheTickRunsAtItsOwnMomentsOfVirtualTime) {
+  Start("");
+  static int ticks;
+  ticks = 0;
+  host->SetTickHandler([] { ++ticks; });
+  host->Delay(54);
+  EXPECT_EQ(ticks, 0);
+  host->Delay(1);  // 65536 / 1193180 s is 54.925 ms
+  EXPECT_EQ(ticks, 1);
+  host->Delay(1000 - 55);
+  EXPECT_EQ(ticks, 18);
+  host->Delay(9000);
+  EXPECT_EQ(ticks, 182);
+  host->SetTickHandler(nullptr);
+  host->Delay(1000);
+  EXPECT_EQ(ticks, 182);
+}
+
+TEST_F(HeadlessHostTest, TheClockStartsAtTheGivenTimeAndGoesPastMidnight) {
+  Start("", TimeOfDay{23, 59, 59, 90});
+  EXPECT_EQ(host->Now().hundredths, 90);
+  host->Delay(800);
+  const TimeOfDay later = host->Now();
+  EXPECT_EQ(later.hour, 0);
+  EXPECT_EQ(later.minute, 0);
+  EXPECT_EQ(later.second, 0);
+  EXPECT_EQ(later.hundredths, 70);
+}
+
+TEST_F(HeadlessHostTest, TracesSoundsAsTheyChange) {
+  Start("");
+  host->Delay(10);
+  host->Tone(700);
+  host->Delay(96);
+  host->ToneOff();
+  host->ToneOff();  // already silent: nothing to say
+  host->SpeakerTone(1126);
+  host->SpeakerOff();
+  host->MusicStarted("t120o4 c\"d");
+  EXPECT_EQ(trace.str(),
+            "10 tone 700\n106 tone off\n106 speaker 1126\n106 speaker off\n"
+            "106 music \"t120o4 c\\\"d\"\n");
+}
+
+TEST_F(HeadlessHostTest, KeysComeInTheOrderTyped) {
+  Start("type Ab\nkey up\nkey enter\n");
+  std::vector<int> keys;
+  for (int i = 0; i < 5; ++i) keys.push_back(host->ReadKey());
+  EXPECT_EQ(keys, (std::vector<int>{'A', 'b', 0, 72, 13}));
+}
+
+TEST_F(HeadlessHostTest, ThePointerStaysInsideItsConfinement) {
+  Start("move 300 400\nmove 0 0\n");
+  host->ConfinePointer(ScreenRect{79, 159, 119, 239});
+  const PointerState start = host->ReadPointer(true);
+  EXPECT_EQ(start.x, 79);
+  EXPECT_EQ(start.y, 159);
+  ReadsUntilX(119);
+  EXPECT_EQ(host->ReadPointer(true).y, 239);
+  host->MovePointer(500, 10);
+  EXPECT_EQ(host->ReadPointer(true).x, 119);
+}
+
+}  // namespace
