@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once as released, and once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test: once as released, once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time each.
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 
@@ -14,5 +14,9 @@ echo "== Sanitizer build and tests"
 vk_build sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVK_SANITIZE=ON \
   -DVK_BENCHMARKS=OFF
 vk_ctest sanitize
+
+echo "== Fuzzing"
+vk_build fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DVK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+vk_ctest fuzz
 
 echo "All tests passed."
