@@ -1,0 +1,761 @@
+// The SDL host: window, pointer, keyboard, clock, tick and speaker over SDL2 and POSIX.
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <semaphore.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "platform/sdl/key_mapping.h"
+#include "platform/sdl/speaker_synth.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Set by SIGINT, SIGTERM and the window's close; the program's thread ends at its next call.
+std::atomic<bool> EndRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+// Wakes the tick thread, which watches that the program does end (sem_post is safe in a signal
+// handler).
+sem_t TickWake;
+
+void RequestEnd() {
+  EndRequested.store(true, std::memory_order_relaxed);
+  sem_post(&TickWake);
+}
+
+extern "C" void OnEndSignal(int) {
+  RequestEnd();
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// Presentation at most at the display's rate.
+constexpr auto FrameTime = 16ms;
+// Events are pumped at most this often, so that a busy poll of the pointer costs nothing.
+constexpr auto PumpInterval = 1ms;
+// The longest sleep of a read that waits, and of a step of Delay.
+constexpr int WaitStepMs = 10;
+constexpr int DelayStepMs = 5;
+// A press or release that nobody read for this long is forgotten, as the mouse driver would
+// never have reported it.
+constexpr auto ButtonChangeLifetime = 500ms;
+constexpr std::size_t MaxButtonChanges = 8;
+constexpr std::size_t MaxKeys = 32;
+// When the program's thread has not ended this long after it was asked to, the tick thread ends
+// the process itself.
+constexpr auto EndGrace = 75ms;
+
+constexpr int SampleRate = 48000;
+constexpr int AudioBufferSamples = 512;
+constexpr float Volume = 0.18f;
+
+std::int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The tick period as a whole number of nanoseconds after `ticks` ticks; exact below
+// TicksPerRebase ticks, after which the tick thread moves its origin on by RebaseTime.
+constexpr std::int64_t TicksPerRebase = 59659;  // TickDenominator / 20
+constexpr std::chrono::nanoseconds RebaseTime{TicksPerRebase * TickNumerator * 1'000'000'000 /
+                                              TickDenominator};
+static_assert(TicksPerRebase * TickNumerator * 1'000'000'000 % TickDenominator == 0);
+
+std::chrono::nanoseconds TickTime(std::int64_t ticks) {
+  return std::chrono::nanoseconds(ticks * TickNumerator * 1'000'000'000 / TickDenominator);
+}
+
+// libasound writes lines of its own to stderr when there is no sound card; while the sound
+// device opens, they go nowhere.
+class StderrSilenced {
+ public:
+  StderrSilenced() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~StderrSilenced() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  StderrSilenced(const StderrSilenced&) = delete;
+  StderrSilenced& operator=(const StderrSilenced&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+std::string OneLine(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return text;
+}
+
+// The video drivers that can show a window to someone, in SDL's order of preference, unless the
+// user chose one with SDL_VIDEODRIVER. SDL would otherwise fall back to a driver that opens a
+// window nobody sees (offscreen, dummy), and the game would wait there for a click forever.
+std::string DisplayDrivers() {
+  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+  // Without either, Wayland has no socket to look for, and its library only complains.
+  const bool waylandPossible =
+      (runtimeDir && *runtimeDir) || (waylandDisplay && *waylandDisplay == '/');
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !waylandPossible) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  return drivers;
+}
+
+bool SameCursor(const CursorOverlay& a, const CursorOverlay& b) {
+  return a.visible == b.visible && a.hotX == b.hotX && a.hotY == b.hotY && a.shape == b.shape;
+}
+
+int ButtonBit(std::uint8_t button) {
+  if (button == SDL_BUTTON_LEFT) return LeftButton;
+  if (button == SDL_BUTTON_RIGHT) return RightButton;
+  return 0;
+}
+
+}  // namespace
+
+int ScaleThatFits(int width, int height) {
+  return std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
+}
+
+SdlHost::SdlHost(const SdlHostOptions& options)
+    : options_(options),
+      mainThread_(std::this_thread::get_id()),
+      fullscreen_(options.fullscreen),
+      composed_(std::make_unique<ScreenIndices>()) {
+  // The program ends by its own Halt on these signals; SDL must not take them over.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sem_init(&TickWake, 0, 0);
+  InstallSignalHandlers();
+  if (!options_.mute) OpenAudio();
+  StartTick();
+}
+
+SdlHost::~SdlHost() {
+  CloseAudio();
+  StopTick();
+  DestroyWindow();
+  SDL_Quit();
+}
+
+void SdlHost::EndIfAsked() {
+  if (!EndRequested.load(std::memory_order_relaxed) || halting_ || !OnMainThread()) return;
+  halting_ = true;
+  Halt(1);
+}
+
+// --- Sound ---
+
+void SdlHost::OpenAudio() {
+  std::string problem;
+  {
+    StderrSilenced quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      problem = SDL_GetError();
+    } else {
+      SDL_AudioSpec wanted{};
+      wanted.freq = SampleRate;
+      wanted.format = AUDIO_F32SYS;
+      wanted.channels = 1;
+      wanted.samples = AudioBufferSamples;
+      wanted.callback = &SdlHost::AudioCallback;
+      wanted.userdata = this;
+      SDL_AudioSpec obtained{};
+      audioDevice_ =
+          SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                              SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+      if (audioDevice_ == 0) {
+        problem = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      } else {
+        // Heard one buffer and a margin for the callback's jitter after it is made.
+        const std::int64_t bufferNs =
+            std::int64_t{obtained.samples} * 1'000'000'000 / obtained.freq;
+        synth_ = std::make_unique<SpeakerSynth>(obtained.freq, bufferNs + 10'000'000, Volume);
+      }
+    }
+  }
+  if (audioDevice_ == 0) {
+    if (problem.empty()) problem = "the sound device cannot be opened";
+    std::fprintf(stderr, "No sound: %s\n", OneLine(problem).c_str());
+    return;
+  }
+  SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlHost::CloseAudio() {
+  if (audioDevice_ == 0) return;
+  // Fade out rather than cut a tone off in the middle of its wave.
+  synth_->Silence();
+  const auto giveUp = Clock::now() + 40ms;
+  while (!synth_->Silent() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+  SDL_CloseAudioDevice(audioDevice_);
+  audioDevice_ = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlHost::AudioCallback(void* host, std::uint8_t* stream, int length) {
+  auto* self = static_cast<SdlHost*>(host);
+  self->synth_->Render(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)),
+                       SteadyNs());
+}
+
+void SdlHost::Speaker(double hz) {
+  if (synth_) synth_->Change(SteadyNs(), hz);
+}
+
+void SdlHost::Tone(int hz) {
+  EndIfAsked();
+  Speaker(hz > 0 ? hz : 0);
+}
+
+void SdlHost::ToneOff() {
+  EndIfAsked();
+  Speaker(0);
+}
+
+void SdlHost::SpeakerTone(int divisor) {
+  EndIfAsked();
+  Speaker(SpeakerHz(divisor));
+}
+
+void SdlHost::SpeakerOff() {
+  EndIfAsked();
+  Speaker(0);
+}
+
+// --- Tick ---
+
+void SdlHost::StartTick() {
+  tickThread_ = std::thread([this] { TickLoop(); });
+}
+
+void SdlHost::StopTick() {
+  if (!tickThread_.joinable()) return;
+  tickStop_.store(true);
+  sem_post(&TickWake);
+  tickThread_.join();
+}
+
+void SdlHost::SetTickHandler(void (*handler)()) {
+  // The tick holds the mutex while the handler runs: once this returns, the old handler has
+  // finished and never runs again.
+  std::lock_guard<std::mutex> lock(handlerMutex_);
+  handler_ = handler;
+}
+
+void SdlHost::TickLoop() {
+  Clock::time_point origin = Clock::now();
+  std::int64_t ticks = 0;
+  Clock::time_point endSeen{};
+  while (!tickStop_.load()) {
+    // Ticks fall on absolute deadlines, so that they keep their rate whatever the handler or the
+    // program does. A signal, the window's close or the end of the program wake the thread
+    // early.
+    const Clock::time_point deadline = origin + TickTime(ticks + 1);
+    Clock::time_point wake = deadline;
+    if (endSeen != Clock::time_point{}) wake = std::min(wake, endSeen + EndGrace);
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
+    timespec until{static_cast<time_t>(sinceEpoch / 1'000'000'000),
+                   static_cast<long>(sinceEpoch % 1'000'000'000)};
+    // The steady clock is CLOCK_MONOTONIC.
+    sem_clockwait(&TickWake, CLOCK_MONOTONIC, &until);
+    if (tickStop_.load()) break;
+
+    const Clock::time_point now = Clock::now();
+    if (EndRequested.load(std::memory_order_relaxed)) {
+      // The program's thread ends at its next call to the host, but it may be deep in work that
+      // calls nothing for a while, or stuck in a call that does not return. The promise to end
+      // within a tenth of a second holds in every state: past the grace time the process ends
+      // from here, silent. It cannot run the exit chain from this thread while the program's
+      // thread goes on, so it ends with _exit.
+      if (endSeen == Clock::time_point{}) endSeen = now;
+      if (now - endSeen >= EndGrace) {
+        if (synth_) {
+          // One more buffer, to fade out what sounds.
+          synth_->Silence();
+          const auto giveUp = Clock::now() + 15ms;
+          while (!synth_->Silent() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+        }
+        _exit(1);
+      }
+    }
+
+    if (now < deadline) continue;
+    ++ticks;
+    {
+      std::lock_guard<std::mutex> handlerLock(handlerMutex_);
+      if (handler_) handler_();
+    }
+    if (Clock::now() - deadline > 4 * TickTime(1)) {
+      // The machine stopped us for a while (suspended, or overloaded): carry on from now rather
+      // than catch up with a burst of ticks.
+      origin = Clock::now();
+      ticks = 0;
+    } else if (ticks == TicksPerRebase) {
+      origin += RebaseTime;
+      ticks = 0;
+    }
+  }
+}
+
+// --- Screen ---
+
+bool SdlHost::OpenScreen(std::string& reason) {
+  EndIfAsked();
+  if (window_) return true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = OneLine(SDL_GetError());
+    return false;
+  }
+
+  int scale = options_.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      scale = ScaleThatFits(usable.w, usable.h);
+    } else {
+      scale = 1;
+    }
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             ScreenWidth * scale, ScreenHeight * scale, flags);
+  if (window_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 ScreenWidth, ScreenHeight);
+  }
+  if (!texture_) {
+    reason = OneLine(SDL_GetError());
+    DestroyWindow();
+    return false;
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  // The whole factor set above, or letterboxed in whatever the window becomes; mouse events
+  // then arrive in the game's 640 x 480 coordinates.
+  SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
+  SDL_SetWindowMinimumSize(window_, ScreenWidth / 2, ScreenHeight / 2);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  shown_ = false;
+  lastPump_ = Clock::now();
+  Render();
+  return true;
+}
+
+void SdlHost::DestroyWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  const bool hadVideo = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (hadVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlHost::CloseScreen() {
+  if (window_) SDL_StopTextInput();
+  DestroyWindow();
+  buttonChanges_.clear();
+  keys_.clear();
+}
+
+void SdlHost::SetCursor(const CursorOverlay& cursor) {
+  cursor_ = cursor;
+}
+
+bool SdlHost::PictureChanged() const {
+  if (!shown_ || exposed_) return true;
+  const Framebuffer& screen = TheScreen();
+  if (screen.changes != shownChanges_ || screen.palette != shownPalette_) return true;
+  if (!SameCursor(cursor_, shownCursor_)) return true;
+  return cursor_.visible && (pointer_.x != shownX_ || pointer_.y != shownY_);
+}
+
+bool SdlHost::PresentDue(Clock::time_point now) const {
+  return PictureChanged() && now - lastPresent_ >= FrameTime;
+}
+
+void SdlHost::PresentIfDue() {
+  if (window_ && PresentDue(Clock::now())) Render();
+}
+
+void SdlHost::Present() {
+  EndIfAsked();
+  PumpIfDue();
+  if (window_ && PictureChanged()) Render();
+}
+
+void SdlHost::Render() {
+  const Framebuffer& screen = TheScreen();
+  ScreenIndices& indices = *composed_;
+  indices = screen.pixels;
+  if (cursor_.visible) ComposeCursor(indices, cursor_, pointer_.x, pointer_.y);
+
+  std::array<Uint32, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const Rgb rgb = EgaToRgb(screen.palette[i]);
+    colours[i] = 0xFF000000u | (Uint32{rgb.red} << 16) | (Uint32{rgb.green} << 8) | rgb.blue;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < ScreenHeight; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+      const std::uint8_t* source = indices.data() + y * ScreenWidth;
+      for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[source[x] & 15];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+
+  shown_ = true;
+  exposed_ = false;
+  shownChanges_ = screen.changes;
+  shownPalette_ = screen.palette;
+  shownCursor_ = cursor_;
+  shownX_ = pointer_.x;
+  shownY_ = pointer_.y;
+  lastPresent_ = Clock::now();
+}
+
+void SdlHost::ToggleFullscreen() {
+  // From what the window is now: the window manager may have changed it by itself.
+  fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  exposed_ = true;
+}
+
+// --- Events ---
+
+void SdlHost::PumpEvents() {
+  lastPump_ = Clock::now();
+  if (!window_) return;
+  SDL_PumpEvents();
+  TakeQueuedEvents();
+}
+
+void SdlHost::PumpIfDue() {
+  if (Clock::now() - lastPump_ >= PumpInterval) PumpEvents();
+}
+
+void SdlHost::TakeQueuedEvents() {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    HandleEvent(event);
+  }
+  EndIfAsked();
+}
+
+void SdlHost::WaitOnEvents(int timeoutMs) {
+  // SDL pumps as it waits: what came is in its queue when it returns.
+  SDL_Event event;
+  const bool woken = SDL_WaitEventTimeout(&event, timeoutMs) == 1;
+  lastPump_ = Clock::now();
+  if (woken) {
+    HandleEvent(event);
+    TakeQueuedEvents();
+  }
+}
+
+void SdlHost::WaitForEvents(int maxMs) {
+  int timeout = maxMs;
+  if (PictureChanged()) {
+    // Wake in time to show the change at the next frame.
+    const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
+        lastPresent_ + FrameTime - Clock::now());
+    timeout = std::clamp(static_cast<int>(untilDue.count()), 1, maxMs);
+  }
+  WaitOnEvents(timeout);
+  PresentIfDue();
+}
+
+void SdlHost::PushKey(int key) {
+  if (keys_.size() < MaxKeys) keys_.push_back(key);
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      RequestEnd();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        RequestEnd();
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        exposed_ = true;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      exposed_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      PlacePointer(event.motion.x, event.motion.y);
+      pointerMoved_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int bit = ButtonBit(event.button.button);
+      if (bit == 0) break;
+      PlacePointer(event.button.x, event.button.y);
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        pointer_.buttons |= bit;
+      } else {
+        pointer_.buttons &= ~bit;
+      }
+      if (buttonChanges_.size() == MaxButtonChanges) buttonChanges_.pop_front();
+      buttonChanges_.push_back({pointer_, Clock::now()});
+      break;
+    }
+    case SDL_KEYDOWN: {
+      const KeyMeaning meaning = MeaningOfKey(event.key.keysym.sym, event.key.keysym.mod);
+      switch (meaning.kind) {
+        case KeyMeaning::Kind::Character:
+          PushKey(meaning.value);
+          break;
+        case KeyMeaning::Kind::Extended:
+          if (keys_.size() + 2 <= MaxKeys) {
+            PushKey(0);
+            PushKey(meaning.value);
+          }
+          break;
+        case KeyMeaning::Kind::ToggleFullscreen:
+          if (!event.key.repeat) ToggleFullscreen();
+          break;
+        case KeyMeaning::Kind::Ignored:
+          break;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const int key : KeysOfText(event.text.text)) PushKey(key);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Pointer and keyboard ---
+
+void SdlHost::PlacePointer(int x, int y) {
+  const int left = std::clamp(area_.left, 0, ScreenWidth - 1);
+  const int right = std::clamp(area_.right, left, ScreenWidth - 1);
+  const int top = std::clamp(area_.top, 0, ScreenHeight - 1);
+  const int bottom = std::clamp(area_.bottom, top, ScreenHeight - 1);
+  pointer_.x = std::clamp(x, left, right);
+  pointer_.y = std::clamp(y, top, bottom);
+}
+
+PointerState SdlHost::ReadPointer(bool mayWait) {
+  EndIfAsked();
+  PumpIfDue();
+  if (mayWait && buttonChanges_.empty() && !pointerMoved_) {
+    if (window_) {
+      PresentIfDue();
+      WaitForEvents(WaitStepMs);
+    } else {
+      // Nothing can change without a window; a loop waiting on it must still cost nothing.
+      std::this_thread::sleep_for(std::chrono::milliseconds(WaitStepMs));
+      EndIfAsked();
+    }
+  } else {
+    PresentIfDue();
+  }
+  pointerMoved_ = false;
+  const Clock::time_point now = Clock::now();
+  while (!buttonChanges_.empty() && now - buttonChanges_.front().when > ButtonChangeLifetime) {
+    buttonChanges_.pop_front();
+  }
+  if (!buttonChanges_.empty()) {
+    const PointerState state = buttonChanges_.front().state;
+    buttonChanges_.pop_front();
+    return state;
+  }
+  return pointer_;
+}
+
+void SdlHost::MovePointer(int x, int y) {
+  EndIfAsked();
+  // Motion that came before the move must not undo it.
+  PumpEvents();
+  PlacePointer(x, y);
+  if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0) {
+    // To the middle of the game's pixel, so that the motion the warp causes maps back to it at
+    // any scale.
+    int windowX = 0;
+    int windowY = 0;
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(pointer_.x) + 0.5f,
+                              static_cast<float>(pointer_.y) + 0.5f, &windowX, &windowY);
+    SDL_WarpMouseInWindow(window_, windowX, windowY);
+  }
+}
+
+void SdlHost::ConfinePointer(const ScreenRect& area) {
+  EndIfAsked();
+  area_ = area;
+  PlacePointer(pointer_.x, pointer_.y);
+}
+
+int SdlHost::ReadKey() {
+  EndIfAsked();
+  for (;;) {
+    PumpIfDue();
+    if (!keys_.empty()) {
+      const int key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    if (!window_) {
+      // No window to type in: a key from the terminal's line, or Enter when there is no user.
+      const std::string line = TextReadLine();
+      return line.empty() ? 13 : static_cast<unsigned char>(line[0]);
+    }
+    PresentIfDue();
+    WaitForEvents(WaitStepMs);
+  }
+}
+
+// --- Time ---
+
+void SdlHost::Delay(int ms) {
+  EndIfAsked();
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    PumpIfDue();
+    PresentIfDue();
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return;
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    if (window_ && remaining > 2ms) {
+      // Sleep on the window's events, so that they are handled as they come; the last
+      // milliseconds by the clock, which is finer.
+      int timeout = std::min(DelayStepMs, static_cast<int>(remaining.count()) - 1);
+      if (PictureChanged()) {
+        const auto untilDue =
+            std::chrono::duration_cast<std::chrono::milliseconds>(lastPresent_ + FrameTime - now);
+        timeout = std::clamp(static_cast<int>(untilDue.count()), 1, timeout);
+      }
+      WaitOnEvents(timeout);
+    } else {
+      std::this_thread::sleep_until(
+          std::min(deadline, now + std::chrono::milliseconds(DelayStepMs)));
+    }
+    EndIfAsked();
+  }
+}
+
+TimeOfDay SdlHost::Now() {
+  EndIfAsked();
+  PumpIfDue();
+  PresentIfDue();
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  TimeOfDay time;
+  time.hour = static_cast<std::uint16_t>(local.tm_hour);
+  time.minute = static_cast<std::uint16_t>(local.tm_min);
+  time.second = static_cast<std::uint16_t>(std::min(local.tm_sec, 59));
+  time.hundredths = static_cast<std::uint16_t>(now.tv_nsec / 10'000'000);
+  return time;
+}
+
+// --- Text screen ---
+
+void SdlHost::TextWrite(std::string_view text) {
+  EndIfAsked();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void SdlHost::TextClear() {
+  EndIfAsked();
+  if (isatty(STDOUT_FILENO)) TextWrite("\033[2J\033[H");
+}
+
+std::string SdlHost::TextReadLine() {
+  EndIfAsked();
+  std::string line;
+  if (!isatty(STDIN_FILENO)) return line;
+  for (;;) {
+    // Short waits on the terminal, so that a signal still ends the program.
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, WaitStepMs);
+    EndIfAsked();
+    if (ready <= 0) continue;
+    char c = 0;
+    const ssize_t got = read(STDIN_FILENO, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || c == '\n') return line;
+    if (c != '\r') line.push_back(c);
+  }
+}
+
+// --- Ending ---
+
+void SdlHost::End(int code) {
+  halting_ = true;
+  CloseAudio();
+  StopTick();
+  DestroyWindow();
+  SDL_Quit();
+  std::fflush(stdout);
+  std::exit(code);
+}

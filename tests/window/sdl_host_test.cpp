@@ -1,0 +1,128 @@
+// The SDL host without a window: its tick, and how it ends the program on a signal whatever the
+// program is doing.
+#include "platform/sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+SdlHostOptions Muted() {
+  SdlHostOptions options;
+  options.mute = true;
+  return options;
+}
+
+std::atomic<int> calls{0};
+std::atomic<bool> inHandler{false};
+std::atomic<bool> overlapped{false};
+std::vector<Clock::time_point> callTimes;  // written by the tick only, read after it stopped
+
+void CountingHandler() {
+  if (inHandler.exchange(true)) overlapped = true;
+  callTimes.push_back(Clock::now());
+  ++calls;
+  inHandler = false;
+}
+
+void SlowHandler() {
+  inHandler = true;
+  ++calls;
+  std::this_thread::sleep_for(30ms);
+  inHandler = false;
+}
+
+void WaitForCalls(int count) {
+  const auto giveUp = Clock::now() + 10s;
+  while (calls < count && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+  ASSERT_GE(calls, count) << "the tick stopped";
+}
+
+TEST(SdlHostTick, RunsSteadilyAtTheTimersRate) {
+  SdlHost host(Muted());
+  calls = 0;
+  callTimes.clear();
+  callTimes.reserve(64);
+  host.SetTickHandler(CountingHandler);
+  WaitForCalls(12);
+  host.SetTickHandler(nullptr);
+  EXPECT_FALSE(overlapped);
+  // On absolute deadlines the mean period is the timer's, however late each single call is.
+  const double periodMs =
+      std::chrono::duration<double, std::milli>(callTimes[11] - callTimes[1]).count() / 10;
+  EXPECT_NEAR(periodMs, 1000.0 * TickNumerator / TickDenominator, 5.0);
+}
+
+TEST(SdlHostTick, TakingTheHandlerOffWaitsForARunningCall) {
+  SdlHost host(Muted());
+  calls = 0;
+  host.SetTickHandler(SlowHandler);
+  WaitForCalls(1);
+  while (!inHandler) std::this_thread::sleep_for(100us);
+  host.SetTickHandler(nullptr);
+  EXPECT_FALSE(inHandler) << "the handler still runs after it was taken off";
+  const int after = calls;
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(calls, after) << "the handler ran again";
+}
+
+void SayTheChainRan() {
+  std::fputs("exit chain ran\n", stderr);
+}
+
+class SdlHostEnding : public testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(SdlHostEnding, ASignalEndsTheProgramThroughHaltAtItsNextCall) {
+  EXPECT_EXIT(
+      {
+        SdlHost host(Muted());
+        SetHost(&host);
+        AddExitProc(SayTheChainRan);
+        raise(SIGINT);
+        host.Delay(10'000);
+      },
+      testing::ExitedWithCode(1), "exit chain ran");
+  EXPECT_EXIT(
+      {
+        SdlHost host(Muted());
+        SetHost(&host);
+        AddExitProc(SayTheChainRan);
+        host.Delay(50);
+        raise(SIGTERM);
+        for (;;) host.ReadPointer(false);
+      },
+      testing::ExitedWithCode(1), "exit chain ran");
+}
+
+TEST_F(SdlHostEnding, ASignalEndsAProgramThatNeverCallsTheHost) {
+  // The tick thread ends it, soon, without the exit chain that only the program's thread runs.
+  EXPECT_EXIT(
+      {
+        SdlHost host(Muted());
+        SetHost(&host);
+        AddExitProc(SayTheChainRan);
+        raise(SIGTERM);
+        const auto giveUp = Clock::now() + 20s;
+        while (Clock::now() < giveUp) {
+        }
+        std::fputs("still running\n", stderr);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "^$");
+}
+
+}  // namespace

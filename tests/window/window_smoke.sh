@@ -1,0 +1,274 @@
+#!/usr/bin/env bash
+# vorlen-kesh in a real window: on a virtual X server with a window manager, it opens its window,
+# takes a click on the monitor-type screen (at any scale, and full screen after F11, letterboxed)
+# and ends with 0, after the click's tone, which SDL's disk driver records; it ends with 1, at
+# once, when its window is closed and on SIGTERM or SIGINT; it says "Graphics error:" at once
+# where there is no display; and without a sound device it says so in one line and plays on.
+#
+# window_smoke.sh VORLEN_KESH TONE_PROBE [sanitized]
+set -uo pipefail
+
+game=$1
+probe=$2
+build=${3:-plain}
+title='The Ultimate Vorlen Kesh'
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is not installed: the window is not tested"
+  exit 77
+fi
+for tool in openbox xdotool wmctrl; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "FAIL: $tool is not installed (tools/setup.sh lists it)"
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+game_pid=
+failures=0
+
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Xvfb finds a free display number itself and writes it to fd 3 once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "FAIL: Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER WAYLAND_DISPLAY
+# SDL asks D-Bus for the session bus as its video starts: none here, and none started for us.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+if [ "$build" = sanitized ]; then
+  # Mesa's software OpenGL leaves blocks behind when it is unloaded, and the leak check at the
+  # game's exit would report them as the game's: draw without OpenGL there.
+  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+fi
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  wmctrl -m >/dev/null 2>&1 && break
+  sleep 0.1
+done
+wmctrl -m >/dev/null 2>&1 || { echo "FAIL: openbox did not start"; exit 1; }
+
+# start NAME [VAR=VALUE...] -- [ARGS...]: runs the game in the background; its output goes to
+# $work/NAME.out and $work/NAME.err.
+start() {
+  local name=$1
+  shift
+  local vars=()
+  while [ "$1" != "--" ]; do
+    vars+=("$1")
+    shift
+  done
+  shift
+  env "${vars[@]}" "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null &
+  game_pid=$!
+}
+
+# Prints the id of the game's window once it is there.
+find_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1
+}
+
+# running: true while the game has not ended.
+running() { kill -0 "$game_pid" 2>/dev/null; }
+
+# finish SECONDS: waits for the game to end, at most SECONDS; sets rc (999 when it hung).
+finish() {
+  local deadline=$(($(now_ms) + $1 * 1000))
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.01; done
+  if running; then
+    kill -KILL "$game_pid"
+    wait "$game_pid" 2>/dev/null
+    rc=999
+  else
+    wait "$game_pid"
+    rc=$?
+  fi
+  game_pid=
+}
+
+# click_at WINDOW X Y: a left click on the game's pixel (X, Y), whatever the window's scale and
+# letterbox.
+click_at() {
+  local window=$1 x=$2 y=$3 width height
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+  width=$WIDTH
+  height=$HEIGHT
+  read -r wx wy < <(awk -v w="$width" -v h="$height" -v x="$x" -v y="$y" 'BEGIN {
+    s = w / 640; if (h / 480 < s) s = h / 480
+    printf "%d %d\n", (w - 640 * s) / 2 + (x + 0.5) * s, (h - 480 * s) / 2 + (y + 0.5) * s }')
+  xdotool mousemove --window "$window" "$wx" "$wy" click 1
+}
+
+# play_monitor_choice NAME [VAR=VALUE...] -- [ARGS...]: clicks "Color Monitor" until the game
+# takes it; it must then end with 0.
+play_monitor_choice() {
+  local name=$1
+  start "$@"
+  local window
+  window=$(find_window)
+  if [ -z "$window" ]; then
+    fail "$name: no window"
+    finish 1
+    return
+  fi
+  # The screen comes after the speed calibration; a click before it is not seen.
+  local deadline=$(($(now_ms) + 20000))
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    click_at "$window" 100 220 2>/dev/null
+    sleep 0.3
+  done
+  finish 5
+  [ "$rc" -eq 0 ] || fail "$name: exit code $rc after the click, not 0"
+}
+
+echo "== A click on Color Monitor ends the game with 0"
+play_monitor_choice muted -- --mute introoff
+play_monitor_choice dummy-sound SDL_AUDIODRIVER=dummy -- --scale 1 introoff
+for name in muted dummy-sound; do
+  [ -s "$work/$name.err" ] && fail "$name: wrote to stderr: $(cat "$work/$name.err")"
+done
+
+echo "== F11 makes the window fill the screen, letterboxed; the click still lands"
+start fullscreen -- --mute --scale 1 introoff
+window=$(find_window)
+if [ -z "$window" ]; then
+  fail "fullscreen: no window"
+  finish 1
+else
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  xdotool key F11
+  for _ in $(seq 100); do
+    xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1920x1200' && break
+    sleep 0.05
+  done
+  xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1920x1200' ||
+    fail "fullscreen: F11 did not fill the screen: $(xdotool getwindowgeometry "$window")"
+  deadline=$(($(now_ms) + 20000))
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    click_at "$window" 100 220 2>/dev/null
+    sleep 0.3
+  done
+  finish 5
+  [ "$rc" -eq 0 ] || fail "fullscreen: exit code $rc after the click, not 0"
+fi
+
+echo "== The click's tone is heard: 700 Hz for 8 x 12 ms"
+play_monitor_choice disk-sound SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" -- introoff
+if [ -s "$work/sound.raw" ]; then
+  "$probe" "$work/sound.raw" 48000 >"$work/tones"
+  echo "tones (start ms, length ms, Hz): $(tr '\n' ';' <"$work/tones")"
+  awk '$3 > 690 && $3 < 710 && $2 > 80 && $2 < 115 { found = 1 } END { exit !found }' \
+    "$work/tones" || fail "no tone of 700 Hz for about 96 ms in the sound"
+else
+  fail "the disk audio driver wrote no sound"
+fi
+
+# close_by NAME HOW: the game ends with 1, promptly, when HOW (a command) is done to it.
+close_by() {
+  local name=$1 how=$2 settle=$3
+  start "$name" -- --mute introoff
+  if [ -z "$(find_window)" ]; then
+    fail "$name: no window"
+    finish 1
+    return
+  fi
+  sleep "$settle"
+  local began
+  began=$(now_ms)
+  case $how in
+    close)
+      # The window manager may take a moment to manage the new window.
+      for _ in $(seq 50); do
+        wmctrl -c "$title" 2>/dev/null && break
+        sleep 0.05
+      done
+      ;;
+    *) kill "-$how" "$game_pid" ;;
+  esac
+  finish 5
+  local took=$(($(now_ms) - began))
+  echo "$name: exit code $rc, $took ms after the request"
+  [ "$rc" -eq 1 ] || fail "$name: exit code $rc, not 1"
+  [ "$took" -lt 5000 ] || fail "$name: took $took ms to end"
+  [ -s "$work/$name.err" ] && fail "$name: wrote to stderr: $(head -c 2000 "$work/$name.err")"
+}
+
+echo "== Closing the window, SIGTERM and SIGINT end the game with 1"
+close_by close-while-calibrating close 0
+close_by close-on-the-screen close 1.5
+close_by sigterm TERM 1.5
+close_by sigint-while-calibrating INT 0.2
+
+echo "== No display: a graphics error at once"
+began=$(now_ms)
+env -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY timeout 10 "$game" --mute \
+  </dev/null >"$work/nodisplay.out" 2>&1
+rc=$?
+took=$(($(now_ms) - began))
+echo "no display: exit code $rc in $took ms: $(head -c 300 "$work/nodisplay.out")"
+grep -q "Graphics error:" "$work/nodisplay.out" || fail "no display: no \"Graphics error:\""
+[ "$rc" -eq 1 ] || fail "no display: exit code $rc, not 1"
+
+# no_sound NAME DRIVER EXACT: without a working sound device the game says so in one line on
+# stderr (EXACT: it must; otherwise it may have found a card) and plays on.
+no_sound() {
+  local name=$1 driver=$2 exact=$3
+  start "$name" SDL_AUDIODRIVER="$driver" -- introoff
+  if [ -z "$(find_window)" ]; then
+    fail "$name: no window without sound"
+    finish 1
+    return
+  fi
+  sleep 1
+  for _ in $(seq 50); do
+    wmctrl -c "$title" 2>/dev/null && break
+    sleep 0.05
+  done
+  finish 5
+  [ "$rc" -eq 1 ] || fail "$name: exit code $rc after closing, not 1"
+  local lines
+  lines=$(wc -l <"$work/$name.err")
+  echo "$name: stderr: $(cat "$work/$name.err")"
+  if [ "$exact" = exact ] || [ "$lines" -gt 0 ]; then
+    [ "$lines" -eq 1 ] || fail "$name: $lines lines on stderr, not one"
+    grep -q '^No sound: ' "$work/$name.err" || fail "$name: no \"No sound:\" line"
+  fi
+}
+
+echo "== Without sound the game plays on, saying so once"
+no_sound no-such-driver no-such-driver exact
+no_sound alsa alsa may-have-a-card
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failures"
+  exit 1
+fi
+echo "All window checks passed."
