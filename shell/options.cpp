@@ -1,28 +1,9 @@
 // The command line of vorlen-kesh.
 #include "shell/options.h"
 
-#include <cstdio>
+#include "platform/quoted.h"
 
 namespace {
-
-// The user's text as it appears in a message of one line: control characters escaped.
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      quoted += escaped;
-    } else if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
 
 // A whole number from 1 to MaxScale, written with digits only.
 bool ParseScale(std::string_view text, int& scale) {

@@ -13,6 +13,7 @@
 #include "platform/cursor_overlay.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
+#include "platform/quoted.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -27,25 +28,6 @@ constexpr std::int64_t WorkingReadMicroseconds = 10;
 // Microseconds from the start to tick `k`.
 std::int64_t TickTime(std::int64_t k) {
   return k * TickNumerator * 1000000 / TickDenominator;
-}
-
-// A text for the trace, in quotes, with quotes, backslashes and control characters escaped.
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 32 || byte == 127) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
 }
 
 std::optional<int> Field(std::string_view text, int max) {
@@ -220,9 +202,9 @@ void HeadlessHost::OnRead(bool waiting) {
       // The action after an await needs its own reads, unless it is to come at once.
       continue;
     }
+    // An await met at this very read leaves the count at 0: the action comes at a later read.
     const int needed = action.atOnce ? 0 : ReadsBetweenActions;
-    const int since = readsSinceAction_ == 0 ? 0 : readsBefore;
-    if (readsSinceAction_ == 0 || since < needed) return;
+    if (readsSinceAction_ == 0 || readsBefore < needed) return;
     readsSinceAction_ = 0;
     recentTexts_.clear();
     ++next_;

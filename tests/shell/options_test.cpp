@@ -71,7 +71,7 @@ TEST(CommandLine, BadScalesAreRefusedWithOneLine) {
     EXPECT_NE(line.error.find("1 to 16"), std::string::npos) << line.error;
     EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
   }
-  EXPECT_NE(ParseCommandLine({"--scale", "a\nb"}).error.find("\"a\\x0Ab\""), std::string::npos);
+  EXPECT_NE(ParseCommandLine({"--scale", "a\nb"}).error.find("\"a\\x0ab\""), std::string::npos);
 }
 
 TEST(CommandLine, HelpAndVersionEndAtOnce) {

@@ -15,6 +15,7 @@
 #include "engine/code.h"
 #include "engine/strategy1.h"
 #include "engine/strategy2.h"
+#include "platform/quoted.h"
 #include "platform/random.h"
 
 namespace {
@@ -36,20 +37,9 @@ struct BadInput : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The user's text in quotes, with control characters written as \xNN so that an error stays on
-// one line.
-std::string Quoted(std::string_view text) {
-  constexpr char hex[] = "0123456789abcdef";
-  std::string quoted = "'";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      quoted += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
+// The user's text in single quotes.
+std::string SingleQuoted(std::string_view text) {
+  return Quoted(text, '\'');
 }
 
 // The options of one command: "--name value" pairs, "--name" alone for flags.
@@ -65,7 +55,7 @@ class Options {
         continue;
       }
       if (!valued.contains(name)) {
-        throw BadInput("unknown option " + Quoted(name) + " for " + std::string(command));
+        throw BadInput("unknown option " + SingleQuoted(name) + " for " + std::string(command));
       }
       if (i + 1 >= args.size()) throw BadInput(name + " needs a value");
       if (values_.contains(name) && name != repeatable) throw BadInput(name + " is given twice");
@@ -106,7 +96,8 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
 
 int ParseNumber(std::string_view text, std::string_view what, std::int64_t low, std::int64_t high) {
   const std::optional<std::int64_t> value = ParseInteger(text);
-  if (!value) throw BadInput(std::string(what) + " must be a whole number, not " + Quoted(text));
+  if (!value)
+    throw BadInput(std::string(what) + " must be a whole number, not " + SingleQuoted(text));
   if (*value < low || *value > high) {
     throw BadInput(std::string(what) + " must be from " + std::to_string(low) + " to " +
                    std::to_string(high) + ", not " + std::string(text));
@@ -119,7 +110,7 @@ std::uint64_t ParseSeed(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
     throw BadInput("--seed must be a whole number from 0 to 18446744073709551615, not " +
-                   Quoted(text));
+                   SingleQuoted(text));
   }
   return value;
 }
@@ -134,7 +125,7 @@ std::vector<std::int64_t> ParseList(std::string_view text, std::string_view what
     const std::optional<std::int64_t> value = ParseInteger(item);
     if (!value) {
       throw BadInput(std::string(what) + " must be numbers separated by commas, not " +
-                     Quoted(text));
+                     SingleQuoted(text));
     }
     values.push_back(*value);
     if (comma == std::string_view::npos) return values;
@@ -168,7 +159,7 @@ ColourOrder ParseOrder(std::string_view text, int colours) {
                            *seen.rbegin() == colours;
   if (!permutation) {
     throw BadInput("--order must hold every colour 1.." + std::to_string(colours) +
-                   " exactly once, not " + Quoted(text));
+                   " exactly once, not " + SingleQuoted(text));
   }
   ColourOrder order;
   for (int i = 1; i <= colours; ++i) order[i] = static_cast<std::int8_t>(values[i - 1]);
@@ -183,7 +174,8 @@ struct LoggedGuess {
 LoggedGuess ParseGuess(std::string_view text, int holes, int colours) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
-    throw BadInput("--guess must be written G=B,W (such as 1,1,2,2=1,0), not " + Quoted(text));
+    throw BadInput("--guess must be written G=B,W (such as 1,1,2,2=1,0), not " +
+                   SingleQuoted(text));
   }
   LoggedGuess logged;
   logged.guess = ParseCode(text.substr(0, equals), "--guess", holes, colours);
@@ -191,7 +183,7 @@ LoggedGuess ParseGuess(std::string_view text, int holes, int colours) {
       ParseList(text.substr(equals + 1), "the answer of --guess");
   if (pins.size() != 2) {
     throw BadInput("the answer of --guess is blacks,whites, not " +
-                   Quoted(text.substr(equals + 1)));
+                   SingleQuoted(text.substr(equals + 1)));
   }
   if (pins[0] < 0 || pins[1] < 0 || pins[0] + pins[1] > holes) {
     throw BadInput("--guess " + std::string(text) + ": blacks and whites must be at least 0 and " +
@@ -380,7 +372,7 @@ int Compare(const std::vector<std::string>& args, std::ostream& out) {
     const std::vector<std::int64_t> chosen = ParseList(*text, "--strategies");
     const std::set<std::int64_t> distinct(chosen.begin(), chosen.end());
     if (distinct.size() != chosen.size() || *distinct.begin() < 1 || *distinct.rbegin() > 2) {
-      throw BadInput("--strategies must be 1,2 or 1 or 2, not " + Quoted(*text));
+      throw BadInput("--strategies must be 1,2 or 1 or 2, not " + SingleQuoted(*text));
     }
     play1 = distinct.contains(1);
     play2 = distinct.contains(2);
@@ -454,7 +446,7 @@ int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (command == "trace") return Trace(args, out);
     if (command == "consistent") return Consistent(args, out);
     if (command == "compare") return Compare(args, out);
-    throw BadInput("unknown command " + Quoted(command) + " (trace, consistent or compare)");
+    throw BadInput("unknown command " + SingleQuoted(command) + " (trace, consistent or compare)");
   } catch (const BadInput& error) {
     err << "vorlen-kesh-lab: " << error.what() << '\n';
     return LabBadInput;

@@ -1,0 +1,18 @@
+// Quoting a user's text for messages and traces.
+#include "platform/quoted.h"
+
+std::string Quoted(std::string_view text, char quote) {
+  constexpr char hex[] = "0123456789abcdef";
+  std::string quoted(1, quote);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == quote || c == '\\') {
+      quoted += {'\\', c};
+    } else if (byte < 0x20 || byte == 0x7f) {
+      quoted += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + quote;
+}
