@@ -8,10 +8,6 @@
 #include "platform/runtime.h"
 #include "screens/game_state.h"
 
-std::int16_t SpeedFactor = 12;
-std::uint8_t MonochromeFlag = 0;
-std::vector<std::uint8_t> ImageBuffer;
-
 std::int16_t FontScri = 0;
 std::int16_t FontBold = 0;
 std::int16_t FontLcom = 0;

@@ -17,7 +17,7 @@ constexpr int OutOfMemoryExit = 203;
 }  // namespace
 
 void RunGame(const std::vector<std::string>& args) {
-  (void)args;
+  SetProgramArguments(args);
   InitMusic();
   try {
     SetUp(SpeedFactor, MonochromeFlag);
