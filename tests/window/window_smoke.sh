@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # vorlen-kesh in a real window: on a virtual X server with a window manager, it opens its window,
 # takes a click on the monitor-type screen (at any scale, and full screen after F11, letterboxed)
-# and ends with 0, after the click's tone, which SDL's disk driver records; it ends with 1, at
-# once, when its window is closed and on SIGTERM or SIGINT; it says "Graphics error:" at once
-# where there is no display; and without a sound device it says so in one line and plays on.
+# and one on "Quit to DOS" and ends with 0, after the clicks' tones, which SDL's disk driver
+# records; it ends with 1, at once, when its window is closed and on SIGTERM or SIGINT; it says
+# "Graphics error:" at once where there is no display; and without a sound device it says so in
+# one line and plays on.
 #
 # window_smoke.sh VORLEN_KESH TONE_PROBE [sanitized]
 set -uo pipefail
@@ -127,8 +128,20 @@ click_at() {
   xdotool mousemove --window "$window" "$wx" "$wy" click 1
 }
 
-# play_monitor_choice NAME [VAR=VALUE...] -- [ARGS...]: clicks "Color Monitor" until the game
-# takes it; it must then end with 0.
+# pick_colour_then_quit WINDOW: one round of clicks that answers "Color Monitor" on the
+# monitor-type screen and "Quit to DOS" on the menu, whichever of the two is showing. The menu's
+# last box lies outside the monitor screen's boxes, where the pointer is held on their border,
+# which takes no click; the monitor box's place on the menu would start a game, so the quit comes
+# first.
+pick_colour_then_quit() {
+  click_at "$1" 100 420 2>/dev/null
+  sleep 0.15
+  click_at "$1" 100 220 2>/dev/null
+  sleep 0.15
+}
+
+# play_monitor_choice NAME [VAR=VALUE...] -- [ARGS...]: answers the monitor type, then quits
+# from the menu; the game must then end with 0.
 play_monitor_choice() {
   local name=$1
   start "$@"
@@ -142,22 +155,21 @@ play_monitor_choice() {
   # The screen comes after the speed calibration; a click before it is not seen.
   local deadline=$(($(now_ms) + 20000))
   while running && [ "$(now_ms)" -lt "$deadline" ]; do
-    click_at "$window" 100 220 2>/dev/null
-    sleep 0.3
+    pick_colour_then_quit "$window"
   done
   finish 5
   [ "$rc" -eq 0 ] || fail "$name: exit code $rc after the click, not 0"
 }
 
 echo "== A click on Color Monitor ends the game with 0"
-play_monitor_choice muted -- --mute introoff
-play_monitor_choice dummy-sound SDL_AUDIODRIVER=dummy -- --scale 1 introoff
+play_monitor_choice muted -- --mute introoff endoff
+play_monitor_choice dummy-sound SDL_AUDIODRIVER=dummy -- --scale 1 introoff endoff
 for name in muted dummy-sound; do
   [ -s "$work/$name.err" ] && fail "$name: wrote to stderr: $(cat "$work/$name.err")"
 done
 
 echo "== F11 makes the window fill the screen, letterboxed; the click still lands"
-start fullscreen -- --mute --scale 1 introoff
+start fullscreen -- --mute --scale 1 introoff endoff
 window=$(find_window)
 if [ -z "$window" ]; then
   fail "fullscreen: no window"
@@ -173,15 +185,14 @@ else
     fail "fullscreen: F11 did not fill the screen: $(xdotool getwindowgeometry "$window")"
   deadline=$(($(now_ms) + 20000))
   while running && [ "$(now_ms)" -lt "$deadline" ]; do
-    click_at "$window" 100 220 2>/dev/null
-    sleep 0.3
+    pick_colour_then_quit "$window"
   done
   finish 5
   [ "$rc" -eq 0 ] || fail "fullscreen: exit code $rc after the click, not 0"
 fi
 
 echo "== The click's tone is heard: 700 Hz for 8 x 12 ms"
-play_monitor_choice disk-sound SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" -- introoff
+play_monitor_choice disk-sound SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" -- introoff endoff
 if [ -s "$work/sound.raw" ]; then
   "$probe" "$work/sound.raw" 48000 >"$work/tones"
   echo "tones (start ms, length ms, Hz): $(tr '\n' ';' <"$work/tones")"
