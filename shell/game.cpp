@@ -1,4 +1,4 @@
-// The game from start-up to its end.
+// The game from start-up to its end: the main loop on the menu and the preparation of each item.
 #include "shell/game.h"
 
 #include <new>
@@ -6,22 +6,64 @@
 #include "music/music.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "screens/board.h"
+#include "screens/difficulty.h"
 #include "screens/game_state.h"
+#include "screens/intro.h"
+#include "screens/menu.h"
+#include "screens/names.h"
+#include "screens/wait_right_button.h"
 #include "shell/startup.h"
+
+std::uint8_t MenuChoice = 0;
 
 namespace {
 
 // The exit code of a heap allocation that fails, as the runtime's own.
 constexpr int OutOfMemoryExit = 203;
 
+constexpr std::uint8_t QuitItem = 7;
+
 }  // namespace
+
+void PrepareBoard(std::int8_t& holes, std::int8_t& colours) {
+  ChooseDifficulty(MenuChoice, colours, holes);
+  DrawBoard(static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours), BoardLeft);
+}
+
+void RunMenuItem(std::uint8_t item) {
+  std::int8_t& holes = CurrentGameSize.holes;
+  std::int8_t& colours = CurrentGameSize.colours;
+  switch (item) {
+    case 1:  // one player
+    case 2:  // the computer plays, strategy 1
+    case 3:  // the computer plays, strategy 2
+    case 5:  // problem solving
+      PrepareBoard(holes, colours);
+      break;
+    case 4:  // compared strategies: no board
+      ChooseDifficulty(MenuChoice, colours, holes);
+      break;
+    case 6: {  // the match: fresh names for every match
+      PlayerNames names;
+      AskPlayerNames(names);
+      PrepareBoard(holes, colours);
+      break;
+    }
+    default:
+      return;
+  }
+  // The game modes come here.
+  WaitRightButton();
+}
 
 void RunGame(const std::vector<std::string>& args) {
   SetProgramArguments(args);
   InitMusic();
   try {
     SetUp(SpeedFactor, MonochromeFlag);
-    // The main menu comes next; until it exists the game ends after the monitor-type screen.
+    while ((MenuChoice = ChooseMenuItem()) != QuitItem) RunMenuItem(MenuChoice);
+    ShowEnd();
   } catch (const std::bad_alloc&) {
     // The message goes to the text screen, so graphics close first.
     CloseGraph();

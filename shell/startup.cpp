@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "music/music.h"
 #include "platform/graphics.h"
 #include "platform/linked.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
 #include "screens/game_state.h"
+#include "screens/intro.h"
 #include "shell/calibrate.h"
 
 void AbortStartUp(const char* name) {
@@ -36,6 +38,9 @@ void SetUp(std::int16_t& speedFactor, std::uint8_t& monochromeFlag) {
   StartGraphics();
   SetGamePalette();
   CalibrateSpeed(speedFactor);
+  ShowIntro(static_cast<std::uint16_t>(speedFactor));
+  // Whatever is left of the intro tune ends with the intro.
+  StopMusic();
   bool monochrome = false;
   ChooseMonitorType(monochrome);
   monochromeFlag = monochrome ? 1 : 0;

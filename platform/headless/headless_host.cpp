@@ -24,6 +24,7 @@ constexpr std::int64_t MicrosecondsPerDay = std::int64_t{HundredthsPerDay} * 100
 // poll made while working (the search's test of the right button) much less.
 constexpr std::int64_t WaitingReadMicroseconds = 1000;
 constexpr std::int64_t WorkingReadMicroseconds = 10;
+constexpr std::size_t MaxRecentTexts = 4096;
 
 // Microseconds from the start to tick `k`.
 std::int64_t TickTime(std::int64_t k) {
@@ -164,12 +165,16 @@ void HeadlessHost::Trace(const std::string& line) {
 void HeadlessHost::TextDrawn(int x, int y, int colour, std::string_view text) {
   Trace("text " + std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(colour) + ' ' +
         Quoted(text));
+  // Kept for the next await; a program that draws without end between two awaits keeps only its
+  // latest texts.
+  if (recentTexts_.size() >= MaxRecentTexts) recentTexts_.erase(recentTexts_.begin());
   recentTexts_.emplace_back(text);
 }
 
 // Readies the action now next: a wait starts counting from here.
 void HeadlessHost::ArmNext() {
   waitUntil_.reset();
+  armedAt_ = elapsed_;
   if (next_ < script_.actions.size() && script_.actions[next_].kind == ActionKind::Wait) {
     waitUntil_ = elapsed_ + script_.actions[next_].ms * 1000;
   }
@@ -193,6 +198,11 @@ void HeadlessHost::OnRead(bool waiting) {
       if (met == recentTexts_.end()) {
         // Each read looks at every text drawn since the last: these can no longer meet it.
         recentTexts_.clear();
+        if (elapsed_ - armedAt_ > AwaitLimitMicroseconds) {
+          std::cerr << "script line " << action.line << ": no text with \"" << action.text
+                    << "\" was drawn within " << AwaitLimitMicroseconds / 1000000 << " s\n";
+          Halt(ExitScriptRunOut);
+        }
         return;
       }
       recentTexts_.erase(recentTexts_.begin(), met + 1);
@@ -206,7 +216,6 @@ void HeadlessHost::OnRead(bool waiting) {
     const int needed = action.atOnce ? 0 : ReadsBetweenActions;
     if (readsSinceAction_ == 0 || readsBefore < needed) return;
     readsSinceAction_ = 0;
-    recentTexts_.clear();
     ++next_;
     ArmNext();
     Apply(action);

@@ -31,6 +31,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
 // program waits for input; and the reads after the last action at which the script has run out.
 constexpr int ReadsBetweenActions = 5;
 
+// How long an await may wait for its text, in virtual time, before the run is given up as one
+// whose script has run out: long enough for the largest search, short of forever.
+constexpr std::int64_t AwaitLimitMicroseconds = 3600LL * 1000 * 1000;
+
 // Exit statuses of the runner besides the program's own.
 constexpr int ExitUsage = 2;
 constexpr int ExitScriptRunOut = 3;
@@ -85,7 +89,9 @@ class HeadlessHost final : public Host {
   std::size_t next_ = 0;
   int readsSinceAction_ = 0;
   std::optional<std::int64_t> waitUntil_;
-  // Texts drawn since the last action took effect or the last await was met.
+  // When the action now next became next, for the limit of an await.
+  std::int64_t armedAt_ = 0;
+  // Texts drawn since the last await was met (or the start), waiting for the next await.
   std::vector<std::string> recentTexts_;
 
   std::int64_t startMicroseconds_;

@@ -28,6 +28,7 @@ void ClearScreenWithBar(benchmark::State& state) {
 
 void DrawBoard10Holes(benchmark::State& state) {
   OpenGraphics();
+  const board_fixture::QuietHost host;
   for (auto _ : state) board_fixture::DrawBoard(10, 10);
   benchmark::DoNotOptimize(TheScreen().pixels[0]);
 }

@@ -179,16 +179,27 @@ TEST_F(HeadlessHostTest, AWaitHoldsTheNextActionForItsVirtualTime) {
   EXPECT_LT(host->ElapsedMicroseconds() - acted, 102000);
 }
 
-TEST_F(HeadlessHostTest, AnAwaitIsMetOnlyByATextDrawnAfterThePreviousAction) {
+TEST_F(HeadlessHostTest, AnAwaitIsMetByATextDrawnSinceThePreviousAwait) {
   OpenTestGraphics();
-  Start("move 1 0\nawait Wait please\n!move 2 0\n");
-  OutTextXY(10, 10, "Wait please...");  // before the move: it does not count
-  ASSERT_EQ(ReadsUntilX(1), 6);
-  for (int i = 0; i < 50; ++i) ASSERT_EQ(host->ReadPointer(true).x, 1);
+  Start("await Wait please\n!move 1 0\nmove 2 0\nawait Wait please\n!move 3 0\n");
   OutTextXY(10, 10, "Wait please...");
-  // The await is met at the next read, and the action marked "!" comes at the one after.
+  // The await is met at the first read, and the action marked "!" comes at the one after.
+  EXPECT_EQ(host->ReadPointer(true).x, 0);
   EXPECT_EQ(host->ReadPointer(true).x, 1);
+  // A text drawn while an action waits for its reads counts for the await after it.
+  OutTextXY(10, 10, "Hit right key of mouse");
+  OutTextXY(10, 10, "Wait please...");
+  ASSERT_EQ(ReadsUntilX(2), 6);
   EXPECT_EQ(host->ReadPointer(true).x, 2);
+  EXPECT_EQ(host->ReadPointer(true).x, 3);
+  // The text that met an await does not meet the next one.
+  host.reset();
+  Start("await Wait please\nawait Wait please\n!move 4 0\n");
+  OutTextXY(10, 10, "Wait please...");
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(host->ReadPointer(true).x, 0);
+  OutTextXY(10, 10, "Wait please...");
+  EXPECT_EQ(host->ReadPointer(true).x, 0);
+  EXPECT_EQ(host->ReadPointer(true).x, 4);
 }
 
 TEST_F(HeadlessHostTest, TheTickRunsAtItsOwnMomentsOfVirtualTime) {

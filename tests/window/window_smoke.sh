@@ -129,15 +129,15 @@ click_at() {
 }
 
 # pick_colour_then_quit WINDOW: one round of clicks that answers "Color Monitor" on the
-# monitor-type screen and "Quit to DOS" on the menu, whichever of the two is showing. The menu's
-# last box lies outside the monitor screen's boxes, where the pointer is held on their border,
-# which takes no click; the monitor box's place on the menu would start a game, so the quit comes
-# first.
+# monitor-type screen and then "Quit to DOS" on the menu. The gaps are long enough for each screen
+# to be up before the click meant for it; a click that comes too early lands on the monitor
+# screen's border (where the pointer is held outside its boxes) or is forgotten, and the next
+# round tries again.
 pick_colour_then_quit() {
-  click_at "$1" 100 420 2>/dev/null
-  sleep 0.15
   click_at "$1" 100 220 2>/dev/null
-  sleep 0.15
+  sleep 0.6
+  click_at "$1" 100 420 2>/dev/null
+  sleep 0.6
 }
 
 # play_monitor_choice NAME [VAR=VALUE...] -- [ARGS...]: answers the monitor type, then quits

@@ -1,0 +1,54 @@
+// The board: its geometry, the drawing of the whole board, single pegs, the secret row, the
+// emptying of a guess row, and the title button that ends a phase.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/code.h"
+
+// Radii of what goes into the holes.
+constexpr std::uint8_t PegRadius = 10;
+constexpr std::uint8_t PinRadius = 5;
+
+// Geometry of a board with its left edge at `left`. Row 0 is the secret row, rows 1 to 12 the
+// guess rows from the bottom up; pegs k and pins i count from 1.
+std::int16_t BoardLeftFor(std::uint8_t holes);
+std::int16_t RowY(std::uint8_t row);
+std::int16_t PegX(std::int16_t left, std::uint8_t holes, std::uint8_t k);
+std::int16_t PinX(std::int16_t left, std::uint8_t i);
+std::int16_t TitleCentreX(std::int16_t left, std::uint8_t holes);
+std::int16_t PaletteY(std::uint8_t k);
+std::int16_t BlackPinY(std::uint8_t colours);
+std::int16_t WhitePinY(std::uint8_t colours);
+
+// The same for the board being played: holes and colours of CurrentGameSize, origin BoardLeft.
+std::int16_t PegX(std::uint8_t k);
+std::int16_t PinX(std::uint8_t i);
+std::int16_t TitleCentreX();
+std::int16_t BlackPinY();
+std::int16_t WhitePinY();
+
+// Clears the screen and draws the whole board for this size; sets `boardLeft` and confines the
+// mouse pointer to (10, 10)-(629, 469).
+void DrawBoard(std::uint8_t holes, std::uint8_t colours, std::int16_t& boardLeft);
+
+// A filled circle in the colour with a black outline. On a monochrome monitor a peg of radius 10
+// also carries its colour's letter, and the Small font and centred text stay set.
+void DrawPeg(std::int16_t x, std::int16_t y, std::uint8_t colour, std::uint8_t radius);
+
+// Repaints the secret-row box: empty peg holes for mode 'n', the pegs of the code otherwise.
+void DrawSecretRow(std::int16_t left, Code code, char mode);
+
+// Covers the secret-row box with its closed lid, as while the code is hidden.
+void ResetSecretRow(std::int16_t left);
+
+// Empties guess row 1 to 12, pins and pegs, for reuse; the bevels and grooves stay as they are.
+void ClearBoardRow(std::int16_t left, std::uint8_t row);
+
+// The title button in these colours; it rests in box colour 14 with text colour 13.
+void DrawTitleButton(std::int16_t left, std::uint8_t holes, std::uint8_t boxColour,
+                     std::uint8_t textColour);
+
+// True when the left button is down with the pointer strictly inside the title button's frame;
+// the button then flashes with a tone. It does not wait for the release: callers poll it.
+bool TitleButtonHit(std::int16_t left, std::uint8_t holes);
