@@ -159,7 +159,8 @@ SdlHost::SdlHost(const SdlHostOptions& options)
     : options_(options),
       mainThread_(std::this_thread::get_id()),
       fullscreen_(options.fullscreen),
-      composed_(std::make_unique<ScreenIndices>()) {
+      composed_(std::make_unique<ScreenIndices>()),
+      shownPixels_(std::make_unique<ScreenIndices>()) {
   // The program ends by its own Halt on these signals; SDL must not take them over.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sem_init(&TickWake, 0, 0);
@@ -414,16 +415,20 @@ void SdlHost::SetCursor(const CursorOverlay& cursor) {
   cursor_ = cursor;
 }
 
-bool SdlHost::PictureChanged() const {
+bool SdlHost::PictureChanged() {
   if (!shown_ || exposed_) return true;
   const Framebuffer& screen = TheScreen();
-  if (screen.changes != shownChanges_ || screen.palette != shownPalette_) return true;
+  if (screen.palette != shownPalette_) return true;
+  if (screen.changes != shownChanges_) {
+    if (screen.pixels != *shownPixels_) return true;
+    shownChanges_ = screen.changes;
+  }
   if (!SameCursor(cursor_, shownCursor_)) return true;
   return cursor_.visible && (pointer_.x != shownX_ || pointer_.y != shownY_);
 }
 
-bool SdlHost::PresentDue(Clock::time_point now) const {
-  return PictureChanged() && now - lastPresent_ >= FrameTime;
+bool SdlHost::PresentDue(Clock::time_point now) {
+  return now - lastPresent_ >= FrameTime && PictureChanged();
 }
 
 void SdlHost::PresentIfDue() {
@@ -465,6 +470,7 @@ void SdlHost::Render() {
   shown_ = true;
   exposed_ = false;
   shownChanges_ = screen.changes;
+  *shownPixels_ = screen.pixels;
   shownPalette_ = screen.palette;
   shownCursor_ = cursor_;
   shownX_ = pointer_.x;

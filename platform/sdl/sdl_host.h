@@ -99,8 +99,8 @@ class SdlHost final : public Host {
   void ToggleFullscreen();
 
   void PlacePointer(int x, int y);
-  bool PictureChanged() const;
-  bool PresentDue(Clock::time_point now) const;
+  bool PictureChanged();
+  bool PresentDue(Clock::time_point now);
   void PresentIfDue();
   void Render();
   void DestroyWindow();
@@ -115,6 +115,9 @@ class SdlHost final : public Host {
   SDL_Texture* texture_ = nullptr;
   bool fullscreen_ = false;
   std::unique_ptr<ScreenIndices> composed_;
+  // The game's pixels as last shown, so that a picture drawn and taken away again in the
+  // meantime (an effect in exclusive-or, a text painted over) is not shown once more.
+  std::unique_ptr<ScreenIndices> shownPixels_;
   CursorOverlay cursor_;
   // What the window shows now.
   bool shown_ = false;
