@@ -1,0 +1,230 @@
+// Code entry, answers and peg flight: what the user places on the board and what the computer
+// flies there. Every press is judged by the colour under the pointer.
+#include "screens/entry.h"
+
+#include <cstdlib>
+
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "screens/board.h"
+#include "screens/game_state.h"
+#include "screens/messages.h"
+
+namespace {
+
+using i16 = std::int16_t;
+using u8 = std::uint8_t;
+
+constexpr u8 LeftButton = 1;
+constexpr u8 RightButton = 2;
+
+constexpr u8 BlackPin = 0;
+constexpr u8 WhitePin = 12;
+
+// The colour column's pieces stand at this x.
+constexpr i16 ColumnX = 25;
+
+// A patch of the screen around a piece: 21 x 21 pixels centred on it.
+constexpr int PatchReach = 10;
+
+// A drop lands in a hole this close to its centre.
+constexpr int DropReachX = 10;
+constexpr int DropReachY = 8;
+
+u8 Holes() {
+  return static_cast<u8>(CurrentGameSize.holes);
+}
+
+u8 Colours() {
+  return static_cast<u8>(CurrentGameSize.colours);
+}
+
+// The buffer that start-up allocates for one patch; made to fit should it not have been.
+void* PatchBuffer() {
+  const unsigned bytes = ImageSize(10, 10, 30, 30);
+  if (ImageBuffer.size() < bytes) ImageBuffer.resize(bytes);
+  return ImageBuffer.data();
+}
+
+void SavePatch(i16 x, i16 y) {
+  GetImage(x - PatchReach, y - PatchReach, x + PatchReach, y + PatchReach, PatchBuffer());
+}
+
+void RestorePatch(i16 x, i16 y) {
+  PutImage(x - PatchReach, y - PatchReach, PatchBuffer(), CopyPut);
+}
+
+void WaitForLeftRelease() {
+  while (!ButtonUp(LeftButton)) {
+  }
+}
+
+// The colour under the pointer, read with the pointer out of the way.
+int ColourUnderPointer(i16 x, i16 y) {
+  MouseHide();
+  const int colour = GetPixel(x, y);
+  MouseShow();
+  return colour;
+}
+
+// A press that picks up a peg: inside the palette pegs' strip and on a peg's colour, not on its
+// outline or the column around it.
+bool PicksPeg(i16 x, i16 y) {
+  const u8 colours = Colours();
+  if (!(15 < x && x < 35 && PaletteY(colours) - 10 < y && y < PaletteY(1) + 10)) return false;
+  const int colour = ColourUnderPointer(x, y);
+  return colour >= 1 && colour <= 10;
+}
+
+// Follows the pointer with the peg until the left button is released, redrawing only when the
+// pointer moves. (x, y) ends as the drop point, where the peg was last drawn.
+void DragPeg(u8 colour, i16& x, i16& y) {
+  do {
+    x = MouseX();
+    y = MouseY();
+    SavePatch(x, y);
+    DrawPeg(x, y, colour, PegRadius);
+    while (!ButtonUp(LeftButton) && MouseX() == x && MouseY() == y) {
+    }
+    RestorePatch(x, y);
+  } while (!ButtonUp(LeftButton));
+}
+
+// A press on a pin source that gives a pin: a black one below the white source's reach, or a
+// white one while two or more holes are left to the blacks.
+bool TakesPin(i16 x, i16 y, int holes, int blacks) {
+  const u8 colours = Colours();
+  const i16 white = WhitePinY(colours);
+  const i16 black = BlackPinY(colours);
+  if (!(15 < x && x < 35 && white - 5 < y && y < black + 5)) return false;
+  const int colour = ColourUnderPointer(x, y);
+  if (colour == BlackPin) return y > white + 5;
+  if (colour == WhitePin) return holes - blacks > 1;
+  return false;
+}
+
+// Strictly inside the title button's frame, where TitleButtonHit takes a press.
+bool OnTitleButton(std::int16_t left, i16 x, i16 y) {
+  const i16 centre = TitleCentreX(left, Holes());
+  return centre - 30 < x && x < centre + 30 && 30 < y && y < 70;
+}
+
+}  // namespace
+
+void EnterCode(std::int16_t left, Code& code, std::uint8_t row) {
+  const u8 holes = Holes();
+  UseArrowCursor();
+  MouseShow();
+  int placed = 0;
+  while (placed < holes) {
+    if (!ButtonUp(RightButton)) {
+      CloseGraph();
+      Halt(1);
+    }
+    if (ButtonUp(LeftButton)) continue;
+    i16 x = MouseX();
+    i16 y = MouseY();
+    if (!PicksPeg(x, y)) {
+      WaitForLeftRelease();
+      continue;
+    }
+    MouseHide();
+    const auto colour = static_cast<u8>(GetPixel(x, y));
+    const i16 startY = MouseY();
+    DragPeg(colour, x, y);
+    const i16 holeX = PegX(left, holes, static_cast<u8>(placed + 1));
+    const i16 holeY = RowY(row);
+    if (std::abs(x - holeX) <= DropReachX && std::abs(y - holeY) <= DropReachY) {
+      ++placed;
+      DrawPeg(holeX, holeY, colour, PegRadius);
+      code[placed] = static_cast<std::int8_t>(colour);
+    } else {
+      FlyPeg(colour, PegRadius, x, ColumnX, y, startY);
+    }
+    MouseShow();
+  }
+  MouseHide();
+}
+
+void EnterAnswer(std::int16_t left, std::uint8_t& blacks, std::uint8_t& whites, std::uint8_t row) {
+  const u8 holes = Holes();
+  ShowPrompt("Enter the answer ( hit Vorlen Kesh to end )");
+  UseArrowCursor();
+  MouseShow();
+  int given = 0;
+  blacks = 0;
+  whites = 0;
+  while (given < holes && !TitleButtonHit(left, holes)) {
+    if (ButtonUp(LeftButton)) continue;
+    const i16 x = MouseX();
+    const i16 y = MouseY();
+    if (TakesPin(x, y, holes, blacks)) {
+      MouseHide();
+      const auto pin = static_cast<u8>(GetPixel(x, y));
+      ++given;
+      const i16 pinX = PinX(left, static_cast<u8>(given));
+      FlyPeg(pin, PinRadius, x, pinX, y, RowY(row));
+      DrawPeg(pinX, RowY(row), pin, PinRadius);
+      ++(pin == BlackPin ? blacks : whites);
+      MouseShow();
+    } else if (OnTitleButton(left, x, y)) {
+      // Held, it is the title button's own poll at the start of the next pass that takes it.
+      continue;
+    }
+    WaitForLeftRelease();
+  }
+  MouseHide();
+}
+
+void ShowGuess(std::int16_t left, Code code, std::uint8_t row) {
+  const u8 holes = Holes();
+  const i16 y = RowY(row);
+  for (int k = 1; k <= holes; ++k) {
+    const auto colour = static_cast<u8>(code[k]);
+    const i16 x = PegX(left, holes, static_cast<u8>(k));
+    FlyPeg(colour, PegRadius, ColumnX, x, PaletteY(colour), y);
+    DrawPeg(x, y, colour, PegRadius);
+  }
+}
+
+void ShowAnswer(std::int16_t left, std::uint8_t blacks, std::uint8_t whites, std::uint8_t row) {
+  const u8 colours = Colours();
+  const i16 y = RowY(row);
+  for (int i = 1; i <= blacks + whites; ++i) {
+    const bool black = i <= blacks;
+    const u8 pin = black ? BlackPin : WhitePin;
+    const i16 x = PinX(left, static_cast<u8>(i));
+    FlyPeg(pin, PinRadius, ColumnX, x, black ? BlackPinY(colours) : WhitePinY(colours), y);
+    DrawPeg(x, y, pin, PinRadius);
+  }
+}
+
+void FlyPeg(std::uint8_t colour, std::uint8_t radius, std::int32_t x0, std::int32_t x1,
+            std::int32_t y0, std::int32_t y1) {
+  const bool xLeads = std::llabs(std::int64_t{x1} - x0) >= std::llabs(std::int64_t{y1} - y0);
+  const std::int64_t start = xLeads ? x0 : y0;
+  const std::int64_t end = xLeads ? x1 : y1;
+  const std::int64_t otherStart = xLeads ? y0 : x0;
+  const std::int64_t otherEnd = xLeads ? y1 : x1;
+  const std::int64_t step = end > start ? 1 : -1;
+  for (std::int64_t cur = start; cur != end;) {
+    cur += step;
+    if (cur % 5 != 0) continue;
+    const std::int64_t other = otherStart + (otherEnd - otherStart) * (cur - start) / (end - start);
+    const auto leading = static_cast<i16>(cur);
+    const auto across = static_cast<i16>(other);
+    if (xLeads) {
+      FlightFrame(leading, across, colour, radius);
+    } else {
+      FlightFrame(across, leading, colour, radius);
+    }
+  }
+}
+
+void FlightFrame(std::int16_t x, std::int16_t y, std::uint8_t colour, std::uint8_t radius) {
+  SavePatch(x, y);
+  DrawPeg(x, y, colour, radius);
+  Delay(SpeedFactor);
+  RestorePatch(x, y);
+}
