@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "modes/one_player.h"
 #include "music/music.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -36,6 +37,9 @@ void RunMenuItem(std::uint8_t item) {
   std::int8_t& colours = CurrentGameSize.colours;
   switch (item) {
     case 1:  // one player
+      PrepareBoard(holes, colours);
+      OnePlayerGame(BoardLeft, holes, colours);
+      break;
     case 2:  // the computer plays, strategy 1
     case 3:  // the computer plays, strategy 2
     case 5:  // problem solving
@@ -53,7 +57,7 @@ void RunMenuItem(std::uint8_t item) {
     default:
       return;
   }
-  // The game modes come here.
+  // The other game modes come here.
   WaitRightButton();
 }
 

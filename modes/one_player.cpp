@@ -1,0 +1,75 @@
+// The one-player game.
+#include "modes/one_player.h"
+
+#include "engine/code.h"
+#include "mouse/mouse.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "screens/board.h"
+#include "screens/entry.h"
+#include "screens/game_state.h"
+#include "screens/messages.h"
+
+namespace {
+
+constexpr std::int8_t MaxTries = 24;
+constexpr std::int8_t BoardRows = 12;
+
+}  // namespace
+
+void PlayOneGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours,
+                 std::int8_t& tries) {
+  const Code secret = MakeSecret(holes, colours, RandomBelow);
+  tries = 0;
+  ResetSecretRow(boardLeft);
+  bool quit = false;
+  do {
+    ++tries;
+    const auto row = static_cast<std::uint8_t>((tries - 1) % BoardRows + 1);
+    if (tries > BoardRows) ClearBoardRow(boardLeft, row);
+    Code guess;
+    EnterCode(boardLeft, guess, row);
+    LastAnswer = ScoreGuess(guess, secret, holes);
+    ShowAnswer(boardLeft, static_cast<std::uint8_t>(LastAnswer.blacks),
+               static_cast<std::uint8_t>(LastAnswer.whites), row);
+    // A single poll, right after the answer: the user ends the game by holding the button there.
+    if (LastAnswer.blacks != holes && tries < MaxTries) {
+      quit = TitleButtonHit(boardLeft, static_cast<std::uint8_t>(holes));
+    }
+  } while (LastAnswer.blacks != holes && tries != MaxTries && !quit);
+  DrawSecretRow(boardLeft, secret, 's');
+}
+
+void OnePlayerGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours) {
+  ShowPrompt("Enter your guess ( hit right key to exit to dos )");
+  std::int8_t tries = 0;
+  PlayOneGame(boardLeft, holes, colours, tries);
+  PlayJingle(SpeedFactor);
+  if (LastAnswer.blacks == holes) {
+    ShowFoundIn(tries);
+  } else {
+    ShowNotice("This level is too hard for you");
+  }
+}
+
+void PlayJingle(std::int16_t speed) {
+  ShowPrompt("Wait the Jingle...");
+  UseHourglassCursor();
+  MouseShow();
+  const int step = speed / 4;
+  for (int f = 700; f >= 500; --f) {
+    Sound(f);
+    Delay(step);
+  }
+  for (int f = 500; f <= 800; ++f) {
+    Sound(f);
+    Delay(step);
+  }
+  NoSound();
+  MouseHide();
+}
+
+void JingleFoundIn(std::int8_t tries, std::int16_t speed) {
+  PlayJingle(speed);
+  ShowFoundIn(tries);
+}

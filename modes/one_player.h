@@ -1,0 +1,21 @@
+// Menu item 1: the computer hides a code and the user breaks it on the board, in at most 24
+// tries; and the pieces other modes reuse: the game itself and the jingle.
+#pragma once
+
+#include <cstdint>
+
+// One game on the board already drawn: a fresh secret, the user's guesses row by row (rows
+// reused from the 13th try, emptied first), each answered with pins, until the code is found,
+// 24 tries are made, or the title button is down right after an answer. The secret is uncovered
+// at the end; LastAnswer holds the last answer.
+void PlayOneGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours,
+                 std::int8_t& tries);
+
+// The whole mode: its prompt, one game, the jingle and the result on the notice line.
+void OnePlayerGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours);
+
+// The sweep before a result: 700 Hz down to 500, then up to 800, a step every speed div 4 ms.
+void PlayJingle(std::int16_t speed);
+
+// The jingle, then "Found in" and the count on the notice line.
+void JingleFoundIn(std::int8_t tries, std::int16_t speed);
