@@ -3,7 +3,9 @@
 
 #include <new>
 
+#include "modes/computer_plays.h"
 #include "modes/one_player.h"
+#include "modes/problem_solving.h"
 #include "music/music.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -42,8 +44,12 @@ void RunMenuItem(std::uint8_t item) {
       break;
     case 2:  // the computer plays, strategy 1
     case 3:  // the computer plays, strategy 2
-    case 5:  // problem solving
       PrepareBoard(holes, colours);
+      ComputerPlays(BoardLeft, item == 2 ? 1 : 2, holes, colours);
+      break;
+    case 5:
+      PrepareBoard(holes, colours);
+      ProblemSolving(BoardLeft, holes, colours);
       break;
     case 4:  // compared strategies: no board
       ChooseDifficulty(MenuChoice, colours, holes);

@@ -1,0 +1,119 @@
+// Problem solving: the user copies the guesses and answers of a game played elsewhere, then the
+// computer proposes codes that agree with every answer until one scores all black or none is left.
+#include "modes/problem_solving.h"
+
+#include "engine/code.h"
+#include "engine/strategy2.h"
+#include "modes/one_player.h"
+#include "modes/strategy_board.h"
+#include "mouse/mouse.h"
+#include "platform/random.h"
+#include "screens/board.h"
+#include "screens/entry.h"
+#include "screens/game_state.h"
+#include "screens/messages.h"
+
+namespace {
+
+using u8 = std::uint8_t;
+
+constexpr int MaxUserAttempts = 12;
+constexpr int BoardRows = 12;
+
+constexpr u8 LeftButton = 1;
+
+// One run of the mode. The tables grow with the run, and the rows of the board are reused in
+// turn, each emptied before it is used again, so the run has no bound on its attempts: the
+// computer goes on while some code agrees with the answers and none has been answered all black.
+struct Run {
+  Run(std::int16_t left, int holesOfGame, int coloursOfGame)
+      : boardLeft(left), holes(holesOfGame), colours(coloursOfGame) {}
+
+  std::int16_t boardLeft;
+  int holes;
+  int colours;
+  GuessTable table;
+  AnswerLog log;
+  ColourOrder order;
+  int attempts = 0;
+  bool found = true;
+
+  // The board row of an attempt: the twelve rows in turn.
+  static u8 RowOf(int attempt) { return static_cast<u8>((attempt - 1) % BoardRows + 1); }
+
+  // The answer of the current attempt, entered by the user in its row.
+  void EnterAnswerOfAttempt(u8 row) {
+    u8 blacks = 0;
+    u8 whites = 0;
+    EnterAnswer(boardLeft, blacks, whites, row);
+    log.At(attempts) = Answer{static_cast<std::int8_t>(blacks), static_cast<std::int8_t>(whites)};
+  }
+
+  // One of the user's own guesses with the answer it got; returns with the left button down
+  // from the click that asks for the next guess or ends the user's part.
+  void EnterUserAttempt() {
+    ++attempts;
+    const u8 row = RowOf(attempts);
+    ShowPrompt("Enter a guess-code");
+    EnterCode(boardLeft, table.At(attempts), row);
+    EnterAnswerOfAttempt(row);
+    // The button may still be held from the title-button hit that ended the answer.
+    while (!ButtonUp(LeftButton)) {
+    }
+    if (attempts == MaxUserAttempts) {
+      ShowPrompt("Hit left key of mouse");
+      ClearBoardRow(boardLeft, 1);
+    } else {
+      ShowPrompt("Enter another guess-code or hit Vorlen Kesh to end");
+    }
+    MouseShow();
+    while (ButtonUp(LeftButton)) {
+    }
+    MouseHide();
+  }
+
+  // One proposal of the computer's with the user's answer to it; `found` tells whether there
+  // was a code to propose.
+  void ProposeAttempt() {
+    ++attempts;
+    const u8 row = RowOf(attempts);
+    ShowPrompt("Wait please...");
+    UseHourglassCursor();
+    MouseShow();
+    // Held, the right button ends the program at any node; no code possible is told on the
+    // notice line with its tone.
+    BoardSearchHooks hooks;
+    found = FindConsistentCode(attempts, order, table, log, holes, colours, &hooks);
+    MouseHide();
+    if (!found) return;
+    ShowGuess(boardLeft, table[attempts], row);
+    EnterAnswerOfAttempt(row);
+    // From the twelfth attempt on, the row the next attempt will use still holds an old one.
+    if (attempts >= BoardRows) ClearBoardRow(boardLeft, RowOf(attempts + 1));
+  }
+};
+
+}  // namespace
+
+void ProblemSolving(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours) {
+  Run run(boardLeft, holes, colours);
+  ResetSecretRow(boardLeft);
+  run.order = MakeColourOrder(colours, RandomBelow);
+
+  bool ended = false;
+  do {
+    run.EnterUserAttempt();
+    // The left button is down from the click the attempt waited for: one poll decides.
+    ended = TitleButtonHit(boardLeft, static_cast<u8>(holes));
+  } while (!ended && run.attempts != MaxUserAttempts);
+  ShowPrompt("");
+
+  do {
+    run.ProposeAttempt();
+  } while (run.found && run.log[run.attempts].blacks != holes);
+
+  if (run.found) {
+    DrawSecretRow(boardLeft, run.table[run.attempts], 's');
+    JingleFoundIn(static_cast<std::int8_t>(run.attempts), SpeedFactor);
+  }
+}
