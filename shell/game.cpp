@@ -3,7 +3,9 @@
 
 #include <new>
 
+#include "modes/compare.h"
 #include "modes/computer_plays.h"
+#include "modes/match.h"
 #include "modes/one_player.h"
 #include "modes/problem_solving.h"
 #include "music/music.h"
@@ -47,23 +49,24 @@ void RunMenuItem(std::uint8_t item) {
       PrepareBoard(holes, colours);
       ComputerPlays(BoardLeft, item == 2 ? 1 : 2, holes, colours);
       break;
-    case 5:
-      PrepareBoard(holes, colours);
-      ProblemSolving(BoardLeft, holes, colours);
-      break;
     case 4:  // compared strategies: no board
       ChooseDifficulty(MenuChoice, colours, holes);
+      CompareStrategies(holes, colours);
+      break;
+    case 5:  // problem solving
+      PrepareBoard(holes, colours);
+      ProblemSolving(BoardLeft, holes, colours);
       break;
     case 6: {  // the match: fresh names for every match
       PlayerNames names;
       AskPlayerNames(names);
       PrepareBoard(holes, colours);
+      PlayMatch(holes, colours, names);
       break;
     }
     default:
       return;
   }
-  // The other game modes come here.
   WaitRightButton();
 }
 

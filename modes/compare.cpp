@@ -1,0 +1,76 @@
+// The compared strategies: both strategies on the same random secrets, timed and averaged.
+#include "modes/compare.h"
+
+#include <string>
+
+#include "engine/average.h"
+#include "engine/code.h"
+#include "engine/strategy1.h"
+#include "engine/strategy2.h"
+#include "modes/strategy_board.h"
+#include "mouse/mouse.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/time_of_day.h"
+#include "screens/board.h"
+#include "screens/comparison.h"
+#include "screens/game_count.h"
+#include "screens/game_state.h"
+
+namespace {
+
+// Hundredths of a second from one reading of the clock to a later one. The clock starts again
+// from 0 at midnight, so a run across it is counted on into the next day.
+std::int32_t HundredthsBetween(TimeOfDay start, TimeOfDay end) {
+  std::int32_t elapsed = HundredthsOfDay(end) - HundredthsOfDay(start);
+  if (elapsed < 0) elapsed += HundredthsPerDay;
+  return elapsed;
+}
+
+}  // namespace
+
+void UpdateComparison(std::int16_t game, std::int8_t tries1, std::int8_t tries2, std::int32_t time1,
+                      std::int32_t time2, ComparisonSums& sums) {
+  sums.tries1 += tries1;
+  sums.tries2 += tries2;
+  sums.time1 += time1;
+  sums.time2 += time2;
+  ShowComparisonLine(FormatAverage(sums.tries1, game), FormatAverage(sums.tries2, game),
+                     FormatAverage(sums.time1, game), FormatAverage(sums.time2, game),
+                     std::to_string(time1), std::to_string(time2), std::to_string(tries1),
+                     std::to_string(tries2), std::to_string(game));
+}
+
+void CompareStrategies(std::int8_t holes, std::int8_t colours) {
+  ComparisonSums sums;
+  const std::int16_t count = AskGameCount("How many", "games ?");
+  DrawComparisonScreen(BoardLeft, static_cast<std::uint8_t>(holes),
+                       static_cast<std::uint8_t>(colours));
+  MouseShow();
+
+  // Strategy 1 never looks at the mouse; strategy 2's search ends the program when the right
+  // button is down at any of its nodes.
+  BoardSearchHooks searchHooks;
+  std::int16_t game = 0;
+  while (game < count && !StopButtonHit()) {
+    ++game;
+    const Code secret = MakeSecret(holes, colours, RandomBelow);
+
+    TimeOfDay start = GetTime();
+    const auto tries1 = static_cast<std::int8_t>(RunStrategy1(holes, colours, secret, RandomBelow));
+    const std::int32_t time1 = HundredthsBetween(start, GetTime());
+
+    start = GetTime();
+    const auto tries2 =
+        static_cast<std::int8_t>(RunStrategy2(holes, colours, secret, RandomBelow, &searchHooks));
+    const std::int32_t time2 = HundredthsBetween(start, GetTime());
+
+    DrawSecretRow(BoardLeft, secret, 's');
+    UpdateComparison(game, tries1, tries2, time1, time2, sums);
+  }
+
+  MouseHide();
+  Sound(700);
+  Delay(10 * SpeedFactor);
+  NoSound();
+}
