@@ -17,6 +17,7 @@
 #include "screens/game_state.h"
 #include "support/graphics.h"
 #include "support/recording_host.h"
+#include "support/scripted_screen.h"
 
 namespace {
 
@@ -49,25 +50,15 @@ struct Expected {
   std::string what;
 };
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public ScriptedScreenTest {
  protected:
-  // Graphics opened first, so that the host's trace sees every text drawn afterwards.
   void Run(const std::string& source = "") {
-    OpenTestGraphics();
+    ScriptedScreenTest::Run(source);
     SetGamePalette();
-    ScriptError error;
-    const auto script = ReadScript(source, error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
-    trace.str("");
-    host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
-    SetHost(host.get());
-    ResetMouseDriver();
-    SpeedFactor = 12;
     MonochromeFlag = 0;
   }
   void TearDown() override {
-    SetTextListener(nullptr);
-    SetHost(nullptr);
+    ScriptedScreenTest::TearDown();
     MonochromeFlag = 0;
   }
 
@@ -94,9 +85,6 @@ class BoardTest : public ::testing::Test {
           << context << ": " << e.what << " at (" << e.x << ", " << e.y << ")";
     }
   }
-
-  std::ostringstream trace;
-  std::unique_ptr<HeadlessHost> host;
 };
 
 std::string TextLine(int x, int y, int colour, const std::string& text) {

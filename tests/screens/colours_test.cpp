@@ -13,31 +13,11 @@
 #include "platform/runtime.h"
 #include "screens/game_state.h"
 #include "support/graphics.h"
+#include "support/scripted_screen.h"
 
 namespace {
 
-class ScreenTest : public ::testing::Test {
- protected:
-  // A host that plays `source`; graphics opened on it.
-  void Run(const std::string& source) {
-    ScriptError error;
-    const auto script = ReadScript(source, error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
-    trace.str("");
-    host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
-    SetHost(host.get());
-    OpenTestGraphics();
-    ResetMouseDriver();
-    SpeedFactor = 12;
-  }
-  void TearDown() override {
-    SetTextListener(nullptr);
-    SetHost(nullptr);
-  }
-
-  std::ostringstream trace;
-  std::unique_ptr<HeadlessHost> host;
-};
+using ScreenTest = ScriptedScreenTest;
 
 TEST_F(ScreenTest, SetGamePaletteGivesEntries1To14TheirValuesAndLeaves0And15) {
   Run("");

@@ -16,6 +16,7 @@
 #include "platform/runtime.h"
 #include "screens/game_state.h"
 #include "support/graphics.h"
+#include "support/scripted_screen.h"
 
 namespace {
 
@@ -31,27 +32,8 @@ std::int64_t Power(int base, int exponent) {
   return result;
 }
 
-class DifficultyTest : public ::testing::Test {
+class DifficultyTest : public ScriptedScreenTest {
  protected:
-  // Graphics opened, then a host that plays `source`: made after the library is reset, so that it
-  // traces every text drawn.
-  void Run(const std::string& source) {
-    ScriptError error;
-    const auto script = ReadScript(source, error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
-    SetHost(nullptr);
-    OpenTestGraphics();
-    trace.str("");
-    host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
-    SetHost(host.get());
-    ResetMouseDriver();
-    SpeedFactor = 12;
-  }
-  void TearDown() override {
-    SetTextListener(nullptr);
-    SetHost(nullptr);
-  }
-
   // The size chosen on the screen for `menuItem`.
   GameSize Choose(std::uint8_t menuItem) {
     GameSize size{0, 0};
@@ -71,9 +53,6 @@ class DifficultyTest : public ::testing::Test {
     }
     return tones;
   }
-
-  std::ostringstream trace;
-  std::unique_ptr<HeadlessHost> host;
 };
 
 TEST_F(DifficultyTest, AClickOnASelectableBoxGivesItsColumnAsHolesAndItsRowAsColours) {

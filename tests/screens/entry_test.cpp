@@ -20,6 +20,7 @@
 #include "screens/game_state.h"
 #include "screens/messages.h"
 #include "support/graphics.h"
+#include "support/scripted_screen.h"
 
 namespace {
 
@@ -70,20 +71,13 @@ std::string Letter(int colour) {
   return std::string(1, static_cast<char>(64 + colour));
 }
 
-class EntryTest : public ::testing::Test {
+class EntryTest : public ScriptedScreenTest {
  protected:
-  // A board of this size on a host that plays `source`. Graphics are opened first, so that the
-  // host's trace sees every text drawn afterwards; the board's own texts are left out of it.
+  // A board of this size on a host that plays `source`; the board's own texts are left out of
+  // the trace.
   void Start(int holes, int colours, const std::string& source, bool monochrome = false) {
-    OpenTestGraphics();
+    Run(source);
     SetGamePalette();
-    ScriptError error;
-    const auto script = ReadScript(source, error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
-    host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
-    SetHost(host.get());
-    ResetMouseDriver();
-    SpeedFactor = 12;
     MonochromeFlag = monochrome ? 1 : 0;
     CurrentGameSize = GameSize{static_cast<std::int8_t>(holes), static_cast<std::int8_t>(colours)};
     DrawBoard(static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours), BoardLeft);
@@ -91,8 +85,7 @@ class EntryTest : public ::testing::Test {
     trace.str("");
   }
   void TearDown() override {
-    SetTextListener(nullptr);
-    SetHost(nullptr);
+    ScriptedScreenTest::TearDown();
     MonochromeFlag = 0;
   }
 
@@ -135,9 +128,6 @@ class EntryTest : public ::testing::Test {
     }
     return letters;
   }
-
-  std::ostringstream trace;
-  std::unique_ptr<HeadlessHost> host;
 };
 
 // Code entry ----------------------------------------------------------------------------------

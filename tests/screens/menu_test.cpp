@@ -14,30 +14,12 @@
 #include "platform/runtime.h"
 #include "screens/game_state.h"
 #include "support/graphics.h"
+#include "support/scripted_screen.h"
 
 namespace {
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public ScriptedScreenTest {
  protected:
-  // Graphics opened, then a host that plays `source`: made after the library is reset, so that it
-  // traces every text drawn.
-  void Run(const std::string& source) {
-    ScriptError error;
-    const auto script = ReadScript(source, error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
-    SetHost(nullptr);
-    OpenTestGraphics();
-    trace.str("");
-    host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
-    SetHost(host.get());
-    ResetMouseDriver();
-    SpeedFactor = 12;
-  }
-  void TearDown() override {
-    SetTextListener(nullptr);
-    SetHost(nullptr);
-  }
-
   int Count(const std::string& what) const {
     const std::string events = trace.str();
     int count = 0;
@@ -46,9 +28,6 @@ class MenuTest : public ::testing::Test {
     }
     return count;
   }
-
-  std::ostringstream trace;
-  std::unique_ptr<HeadlessHost> host;
 };
 
 TEST_F(MenuTest, EachBoxGivesItsItemAndOnlyABoxIsAChoice) {

@@ -16,29 +16,16 @@
 #include "platform/runtime.h"
 #include "screens/colours.h"
 #include "support/graphics.h"
+#include "support/scripted_screen.h"
 
 namespace {
 
-class NamesTest : public ::testing::Test {
+class NamesTest : public ScriptedScreenTest {
  protected:
-  // Graphics opened, then a host that plays `source`: made after the library is reset, so that it
-  // traces every text drawn.
   void Run(const std::string& source) {
-    ScriptError error;
-    const auto script = ReadScript(source, error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
-    SetHost(nullptr);
-    OpenTestGraphics();
-    trace.str("");
-    host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
-    SetHost(host.get());
-    ResetMouseDriver();
+    ScriptedScreenTest::Run(source);
     // The colour the main menu leaves set.
     SetColor(6);
-  }
-  void TearDown() override {
-    SetTextListener(nullptr);
-    SetHost(nullptr);
   }
 
   // The texts of the trace without their times, in order.
@@ -51,9 +38,6 @@ class NamesTest : public ::testing::Test {
     }
     return texts;
   }
-
-  std::ostringstream trace;
-  std::unique_ptr<HeadlessHost> host;
 };
 
 TEST_F(NamesTest, EachNameTakesOnlyPrintableKeysWithAnUpperCaseFirstLetter) {

@@ -1,0 +1,42 @@
+// Running a screen in the test's own process on the headless host, with its input from a script
+// and a trace of what it draws and sounds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless_host.h"
+#include "platform/runtime.h"
+#include "screens/game_state.h"
+#include "support/graphics.h"
+
+class ScriptedScreenTest : public ::testing::Test {
+ protected:
+  // Graphics opened, then a host that plays `source`. The host comes after the library is reset,
+  // which would drop the listener through which it traces every text drawn.
+  void Run(const std::string& source) {
+    ScriptError error;
+    const auto script = ReadScript(source, error);
+    ASSERT_TRUE(script) << error.line << ": " << error.message;
+    SetHost(nullptr);
+    OpenTestGraphics();
+    trace.str("");
+    host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
+    SetHost(host.get());
+    ResetMouseDriver();
+    SpeedFactor = 12;
+  }
+
+  void TearDown() override {
+    SetTextListener(nullptr);
+    SetHost(nullptr);
+  }
+
+  std::ostringstream trace;
+  std::unique_ptr<HeadlessHost> host;
+};
