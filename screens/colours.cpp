@@ -67,3 +67,10 @@ void ChooseBox(bool& selectable, std::int16_t& column, std::int16_t& row) {
   while (!ButtonUp(1)) {
   }
 }
+
+void ChooseSelectableBox(std::int16_t& column, std::int16_t& row) {
+  bool selectable = false;
+  do {
+    ChooseBox(selectable, column, row);
+  } while (!selectable);
+}

@@ -26,5 +26,8 @@ void FilledBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y
 // on a border line flashes its box with a tone. Returns after the release, pointer hidden.
 void ChooseBox(bool& selectable, std::int16_t& column, std::int16_t& row);
 
+// ChooseBox again and again until a click lands on a selectable box; that box's column and row.
+void ChooseSelectableBox(std::int16_t& column, std::int16_t& row);
+
 // The monitor-type screen: the two boxes and the sample pegs. True for the monochrome monitor.
 void ChooseMonitorType(bool& monochrome);

@@ -80,12 +80,9 @@ void ChooseDifficulty(std::uint8_t menuItem, std::int8_t& colours, std::int8_t& 
   OutTextXY(560, 250, "difficulty");
   OutTextXY(560, 300, "level");
 
-  bool selectable = false;
   std::int16_t column = 0;
   std::int16_t row = 0;
-  do {
-    ChooseBox(selectable, column, row);
-  } while (!selectable);
+  ChooseSelectableBox(column, row);
   colours = static_cast<std::int8_t>(row);
   holes = static_cast<std::int8_t>(column);
   Delay(10 * SpeedFactor);

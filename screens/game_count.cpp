@@ -45,11 +45,8 @@ std::int16_t AskGameCount(const std::string& line1, const std::string& line2) {
 
   std::int16_t row = 0;
   do {
-    bool selectable = false;
     std::int16_t column = 0;
-    do {
-      ChooseBox(selectable, column, row);
-    } while (!selectable);
+    ChooseSelectableBox(column, row);
     if (row < OkRow) {
       count = 10 * count + row;
       if (count > LargestCount) count = 0;

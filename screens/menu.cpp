@@ -69,11 +69,8 @@ std::uint8_t ChooseMenuItem() {
   for (const MenuItem& item : MenuItems) OutTextXY(150, item.y, item.text);
 
   UseHandCursor();
-  bool selectable = false;
   std::int16_t column = 0;
   std::int16_t row = 0;
-  do {
-    ChooseBox(selectable, column, row);
-  } while (!selectable);
+  ChooseSelectableBox(column, row);
   return static_cast<std::uint8_t>(row - FirstItemRow + 1);
 }

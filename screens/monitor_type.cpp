@@ -41,12 +41,9 @@ void ChooseMonitorType(bool& monochrome) {
 
   MouseMoveTo(100, 199);
   UseHandCursor();
-  bool selectable = false;
   std::int16_t column = 0;
   std::int16_t row = 0;
-  do {
-    ChooseBox(selectable, column, row);
-  } while (!selectable);
+  ChooseSelectableBox(column, row);
   monochrome = row == 3;
   Delay(10 * SpeedFactor);
 }
