@@ -2,13 +2,16 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "platform/cursor_overlay.h"
 #include "platform/graphics.h"
@@ -25,6 +28,11 @@ constexpr std::int64_t MicrosecondsPerDay = std::int64_t{HundredthsPerDay} * 100
 constexpr std::int64_t WaitingReadMicroseconds = 1000;
 constexpr std::int64_t WorkingReadMicroseconds = 10;
 constexpr std::size_t MaxRecentTexts = 4096;
+constexpr std::size_t MaxSourceTexts = 256;
+
+// Reads of the input so far, for the watchdog of random play, which looks from another thread;
+// it outlives the host.
+std::atomic<std::uint64_t> ReadCount{0};
 
 // Microseconds from the start to tick `k`.
 std::int64_t TickTime(std::int64_t k) {
@@ -64,16 +72,44 @@ std::optional<Number> ReadNumber(std::string_view text) {
 
 constexpr const char* Usage =
     "usage: vorlen-kesh-headless [--script FILE] [--trace FILE] [--clock HH:MM:SS.CC]\n"
-    "                            [--seed N] [--fail-link N] [--] [PROGRAM ARGS...]\n"
+    "                            [--seed N] [--fail-link N] [--monkey SEED [--events N]]\n"
+    "                            [--] [PROGRAM ARGS...]\n"
     "Runs the game with no window: input from the script, a trace of texts and sounds.\n"
-    "Exit status: the program's own; 3 when the script ran out; 4 when a pixel check failed;\n"
-    "2 for a usage error or a script line that cannot be read.\n";
+    "--monkey plays at random after the script (or from the start), N actions (default 1000)\n"
+    "chosen from SEED, and reports on stderr how far it went.\n"
+    "Exit status: the program's own; 3 when the script (or the random play) ran out; 4 when a\n"
+    "pixel check failed; 5 when the program read no input for too long (a hang); 2 for a usage\n"
+    "error or a script line that cannot be read.\n";
+
+// Ends the process when the program has read no input for a long time in real time: a loop that
+// neither reads nor delays leaves virtual time standing, so only the wall clock sees it.
+void StartWatchdog() {
+  std::thread([] {
+    std::uint64_t last = ReadCount.load(std::memory_order_relaxed);
+    int still = 0;
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      const std::uint64_t now = ReadCount.load(std::memory_order_relaxed);
+      if (now != last) {
+        last = now;
+        still = 0;
+      } else if (++still >= HangLimitRealSeconds) {
+        const std::string message = "vorlen-kesh-headless: the program read no input for " +
+                                    std::to_string(HangLimitRealSeconds) +
+                                    " s of real time: it hangs\n";
+        std::fputs(message.c_str(), stderr);
+        std::_Exit(ExitHang);
+      }
+    }
+  }).detach();
+}
 
 }  // namespace
 
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
   RunnerOptions options;
+  bool eventsGiven = false;
   std::size_t i = 0;
   auto value = [&](const std::string& option) -> std::optional<std::string> {
     if (i + 1 >= args.size()) {
@@ -120,12 +156,34 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       options.failLink = *n;
+    } else if (arg == "--monkey") {
+      const auto text = value(arg);
+      if (!text) return std::nullopt;
+      options.monkeySeed = ReadNumber<std::uint64_t>(*text);
+      if (!options.monkeySeed) {
+        error = "--monkey needs a whole number as its seed";
+        return std::nullopt;
+      }
+    } else if (arg == "--events") {
+      const auto text = value(arg);
+      if (!text) return std::nullopt;
+      const auto n = ReadNumber<std::int64_t>(*text);
+      if (!n || *n < 1) {
+        error = "--events needs a number of actions from 1";
+        return std::nullopt;
+      }
+      options.monkeyEvents = *n;
+      eventsGiven = true;
     } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       error = "unknown option: " + arg;
       return std::nullopt;
     } else {
       break;
     }
+  }
+  if (eventsGiven && !options.monkeySeed) {
+    error = "--events goes with --monkey";
+    return std::nullopt;
   }
   options.programArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())),
                              args.end());
@@ -156,6 +214,13 @@ void HeadlessHost::Advance(std::int64_t microseconds) {
     if (tickHandler_) tickHandler_();
   }
   elapsed_ = target;
+  if (!ending_ && elapsed_ - lastReadAt_ > HangLimitMicroseconds) {
+    ending_ = true;
+    std::cerr << "vorlen-kesh-headless: the program read no input for "
+              << HangLimitMicroseconds / 1000000 << " s of virtual time, since "
+              << lastReadAt_ / 1000 << " ms: it hangs\n";
+    Halt(ExitHang);
+  }
 }
 
 void HeadlessHost::Trace(const std::string& line) {
@@ -165,6 +230,10 @@ void HeadlessHost::Trace(const std::string& line) {
 void HeadlessHost::TextDrawn(int x, int y, int colour, std::string_view text) {
   Trace("text " + std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(colour) + ' ' +
         Quoted(text));
+  if (source_) {
+    if (sourceTexts_.size() >= MaxSourceTexts) sourceTexts_.erase(sourceTexts_.begin());
+    sourceTexts_.emplace_back(text);
+  }
   // Kept for the next await; a program that draws without end between two awaits keeps only its
   // latest texts.
   if (recentTexts_.size() >= MaxRecentTexts) recentTexts_.erase(recentTexts_.begin());
@@ -180,10 +249,41 @@ void HeadlessHost::ArmNext() {
   }
 }
 
+void HeadlessHost::SetActionSource(ActionSource* source, std::int64_t events) {
+  source_ = source;
+  scriptActions_ = script_.actions.size();
+  eventsLeft_ = source ? events : 0;
+}
+
+// Once the script is over, the source's next actions; false when there are none.
+bool HeadlessHost::TakeFromSource() {
+  if (!source_ || eventsLeft_ <= 0) return false;
+  const MonkeyView view{pointer_, confinement_, cursor_, readingKey_, sourceTexts_};
+  std::vector<Action> actions = source_->Next(view);
+  sourceTexts_.clear();
+  if (actions.empty()) {
+    eventsLeft_ = 0;
+    return false;
+  }
+  if (static_cast<std::int64_t>(actions.size()) > eventsLeft_) {
+    actions.resize(static_cast<std::size_t>(eventsLeft_));
+  }
+  eventsLeft_ -= static_cast<std::int64_t>(actions.size());
+  sourceActions_ += static_cast<std::int64_t>(actions.size());
+  for (Action& action : actions) script_.actions.push_back(std::move(action));
+  ArmNext();
+  return true;
+}
+
 void HeadlessHost::OnRead(bool waiting) {
   Advance(waiting ? WaitingReadMicroseconds : WorkingReadMicroseconds);
+  lastReadAt_ = elapsed_;
+  ReadCount.fetch_add(1, std::memory_order_relaxed);
   const int readsBefore = readsSinceAction_++;
-  while (next_ < script_.actions.size()) {
+  // Random play chooses when its first action could land, so that it sees the screen the
+  // program now waits on.
+  while (next_ < script_.actions.size() ||
+         (readsSinceAction_ > 0 && readsBefore >= ReadsBetweenActions && TakeFromSource())) {
     const Action& action = script_.actions[next_];
     if (action.kind == ActionKind::Wait) {
       if (elapsed_ < *waitUntil_) return;
@@ -221,10 +321,36 @@ void HeadlessHost::OnRead(bool waiting) {
     Apply(action);
     return;
   }
-  if (readsSinceAction_ >= ReadsBetweenActions) Halt(ExitScriptRunOut);
+  const bool sourceLeft = source_ != nullptr && eventsLeft_ > 0;
+  if (readsSinceAction_ >= ReadsBetweenActions && !sourceLeft) Halt(ExitScriptRunOut);
 }
 
+namespace {
+
+// The trace line of an action of random play, so that a run can be followed.
+std::string ActionLine(const Action& action) {
+  const auto button = [](int buttons) { return buttons == RightButton ? "right" : "left"; };
+  switch (action.kind) {
+    case ActionKind::Move:
+      return "move " + std::to_string(action.x) + ' ' + std::to_string(action.y);
+    case ActionKind::Press:
+      return std::string("press ") + button(action.buttons);
+    case ActionKind::Release:
+      return std::string("release ") + button(action.buttons);
+    case ActionKind::Keys: {
+      std::string keys = "keys";
+      for (const int key : action.keys) keys += ' ' + std::to_string(key);
+      return keys;
+    }
+    default:
+      return "other";
+  }
+}
+
+}  // namespace
+
 void HeadlessHost::Apply(const Action& action) {
+  if (source_ && next_ > scriptActions_) Trace("monkey " + ActionLine(action));
   switch (action.kind) {
     case ActionKind::Move:
       pointer_.x = action.x;
@@ -288,7 +414,9 @@ void HeadlessHost::ConfinePointer(const ScreenRect& area) {
 }
 
 int HeadlessHost::ReadKey() {
+  readingKey_ = true;
   while (keys_.empty()) OnRead(true);
+  readingKey_ = false;
   const int key = keys_.front();
   keys_.erase(keys_.begin());
   return key;
@@ -353,6 +481,8 @@ std::string HeadlessHost::TextReadLine() {
 }
 
 void HeadlessHost::End(int code) {
+  ending_ = true;
+  if (source_) source_->Finished(code, sourceActions_);
   Trace("exit " + std::to_string(code));
   if (trace_) trace_->flush();
   std::cout.flush();
@@ -360,7 +490,8 @@ void HeadlessHost::End(int code) {
   std::exit(code);
 }
 
-int RunHeadless(const std::vector<std::string>& args, const Program& program) {
+int RunHeadless(const std::vector<std::string>& args, const Program& program,
+                const MonkeyMaker& monkey) {
   std::string error;
   const auto options = ParseRunnerOptions(args, error);
   if (!options) {
@@ -370,6 +501,10 @@ int RunHeadless(const std::vector<std::string>& args, const Program& program) {
   if (options->help) {
     std::cout << Usage;
     return 0;
+  }
+  if (options->monkeySeed && !monkey) {
+    std::cerr << "vorlen-kesh-headless: this program has no random player\n";
+    return ExitUsage;
   }
 
   Script script;
@@ -405,6 +540,12 @@ int RunHeadless(const std::vector<std::string>& args, const Program& program) {
   host =
       std::make_unique<HeadlessHost>(std::move(script), options->clock, options->seed, trace.get());
   SetHost(host.get());
+  static std::unique_ptr<ActionSource> source;
+  if (options->monkeySeed) {
+    source = monkey(*options->monkeySeed);
+    host->SetActionSource(source.get(), options->monkeyEvents);
+    StartWatchdog();
+  }
   if (options->failLink > 0) FailNthRegistration(options->failLink);
   program(options->programArgs);
   // A program that returns ends as one that halts with 0.

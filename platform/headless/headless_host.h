@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,6 +19,9 @@ struct RunnerOptions {
   TimeOfDay clock{12, 0, 0, 0};
   std::optional<std::uint64_t> seed;
   int failLink = 0;
+  // Random play: the seed of the stream of actions, and how many actions it makes.
+  std::optional<std::uint64_t> monkeySeed;
+  std::int64_t monkeyEvents = 1000;
   std::vector<std::string> programArgs;
   bool help = false;
 };
@@ -35,10 +39,45 @@ constexpr int ReadsBetweenActions = 5;
 // whose script has run out: long enough for the largest search, short of forever.
 constexpr std::int64_t AwaitLimitMicroseconds = 3600LL * 1000 * 1000;
 
+// How long the program may go, in virtual time, without reading the mouse or the keyboard
+// before the run is ended as hung. Every wait for input reads, and so does the search at each of
+// its nodes; the longest stretch without a read in a sound run (the jingle, a flight, the
+// intro's dissolve) lasts a few seconds.
+constexpr std::int64_t HangLimitMicroseconds = 300LL * 1000 * 1000;
+// The same in real time, for random play, where a loop that neither reads nor lets virtual time
+// pass would otherwise spin for ever.
+constexpr int HangLimitRealSeconds = 120;
+
 // Exit statuses of the runner besides the program's own.
 constexpr int ExitUsage = 2;
 constexpr int ExitScriptRunOut = 3;
 constexpr int ExitPixelMismatch = 4;
+constexpr int ExitHang = 5;
+
+// What random play sees of the program when it chooses what to do next.
+struct MonkeyView {
+  PointerState pointer;
+  ScreenRect confinement;
+  const CursorOverlay& cursor;
+  bool readingKey;  // the program waits in its keyboard read
+  // The texts drawn since the previous choice, oldest first (only the latest few hundred).
+  const std::vector<std::string>& texts;
+};
+
+// A source of actions for the runner once its script is over: random play.
+class ActionSource {
+ public:
+  virtual ~ActionSource() = default;
+  // The next actions, to be taken one after the other with the usual reads between them; none
+  // when the source has nothing more to do.
+  virtual std::vector<Action> Next(const MonkeyView& view) = 0;
+  // Called as the program ends, with its exit status and the number of the source's actions
+  // given to the program; for a report of the run.
+  virtual void Finished(int code, std::int64_t actions) {
+    (void)code;
+    (void)actions;
+  }
+};
 
 class HeadlessHost final : public Host {
  public:
@@ -76,6 +115,9 @@ class HeadlessHost final : public Host {
   // Virtual time since the start, in microseconds.
   std::int64_t ElapsedMicroseconds() const { return elapsed_; }
 
+  // After the script, the actions come from `source`, `events` of them at most.
+  void SetActionSource(ActionSource* source, std::int64_t events);
+
  private:
   void Advance(std::int64_t microseconds);
   void OnRead(bool waiting);
@@ -84,6 +126,7 @@ class HeadlessHost final : public Host {
   void TextDrawn(int x, int y, int colour, std::string_view text);
   void Trace(const std::string& line);
   void Clamp();
+  bool TakeFromSource();
 
   Script script_;
   std::size_t next_ = 0;
@@ -107,9 +150,22 @@ class HeadlessHost final : public Host {
   bool toneOn_ = false;
   bool speakerOn_ = false;
   std::ostream* trace_;
+
+  std::int64_t lastReadAt_ = 0;
+  bool ending_ = false;
+
+  ActionSource* source_ = nullptr;
+  std::int64_t eventsLeft_ = 0;
+  std::int64_t sourceActions_ = 0;
+  std::size_t scriptActions_ = 0;
+  bool readingKey_ = false;
+  std::vector<std::string> sourceTexts_;
 };
 
 // The whole runner: reads its command line, sets up the host and runs `program` on it with the
-// program's arguments. Returns only for usage errors (status 2) and --help (0).
+// program's arguments. Returns only for usage errors (status 2) and --help (0). `monkey` makes
+// the random player for --monkey from its seed; without it --monkey is refused.
 using Program = std::function<void(const std::vector<std::string>& args)>;
-int RunHeadless(const std::vector<std::string>& args, const Program& program);
+using MonkeyMaker = std::function<std::unique_ptr<ActionSource>(std::uint64_t seed)>;
+int RunHeadless(const std::vector<std::string>& args, const Program& program,
+                const MonkeyMaker& monkey = nullptr);

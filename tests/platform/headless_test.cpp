@@ -122,6 +122,12 @@ TEST(RunnerOptions, ReadsItsOwnOptionsAndHandsTheRestToTheProgram) {
   EXPECT_EQ(options->failLink, 3);
   EXPECT_EQ(options->programArgs, (std::vector<std::string>{"introoff", "--mute"}));
 
+  const auto monkey = ParseRunnerOptions({"--monkey", "7", "--events", "50", "introoff"}, error);
+  ASSERT_TRUE(monkey) << error;
+  EXPECT_EQ(*monkey->monkeySeed, 7u);
+  EXPECT_EQ(monkey->monkeyEvents, 50);
+  EXPECT_EQ(monkey->programArgs, (std::vector<std::string>{"introoff"}));
+
   const auto dashed = ParseRunnerOptions({"--seed", "1", "--", "--seed", "endoff"}, error);
   ASSERT_TRUE(dashed);
   EXPECT_EQ(dashed->programArgs, (std::vector<std::string>{"--seed", "endoff"}));
@@ -129,9 +135,19 @@ TEST(RunnerOptions, ReadsItsOwnOptionsAndHandsTheRestToTheProgram) {
 
 TEST(RunnerOptions, RefusesWhatItCannotRead) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--script"},           {"--clock", "12:00"},  {"--clock", "24:00:00.00"},
-      {"--clock", "1:2:3.4"}, {"--seed", "-1"},      {"--seed", "x"},
-      {"--fail-link", "0"},   {"--fail-link", "2x"}, {"--frobnicate"},
+      {"--script"},
+      {"--clock", "12:00"},
+      {"--clock", "24:00:00.00"},
+      {"--clock", "1:2:3.4"},
+      {"--seed", "-1"},
+      {"--seed", "x"},
+      {"--fail-link", "0"},
+      {"--fail-link", "2x"},
+      {"--frobnicate"},
+      {"--monkey"},
+      {"--monkey", "-3"},
+      {"--events", "10"},
+      {"--monkey", "1", "--events", "0"},
   };
   for (const auto& args : cases) {
     std::string error;
@@ -263,6 +279,63 @@ TEST_F(HeadlessHostTest, ThePointerStaysInsideItsConfinement) {
   EXPECT_EQ(host->ReadPointer(true).y, 239);
   host->MovePointer(500, 10);
   EXPECT_EQ(host->ReadPointer(true).x, 119);
+}
+
+// A source that moves the pointer one pixel further right each time it is asked, or types a key
+// when the program waits for one, and notes what it saw.
+class StepSource final : public ActionSource {
+ public:
+  std::vector<Action> Next(const MonkeyView& view) override {
+    seen.push_back(view.texts);
+    readingKey.push_back(view.readingKey);
+    Action action;
+    action.kind = view.readingKey ? ActionKind::Keys : ActionKind::Move;
+    action.x = view.pointer.x + 1;
+    action.keys = {'k'};
+    return {action};
+  }
+  std::vector<std::vector<std::string>> seen;
+  std::vector<bool> readingKey;
+};
+
+TEST_F(HeadlessHostTest, ASourceTakesOverWhenTheScriptIsOverAndGivesItsEventsAtTheUsualPace) {
+  OpenTestGraphics();
+  Start("move 10 0\n");
+  StepSource source;
+  host->SetActionSource(&source, 4);
+  EXPECT_EQ(ReadsUntilX(10), 6);
+  OutTextXY(0, 0, "Menu : Make Your Choice...");
+  // It is asked when its action can land, and sees what was drawn since it was asked last.
+  EXPECT_EQ(ReadsUntilX(11), 6);
+  EXPECT_EQ(ReadsUntilX(12), 6);
+  ASSERT_EQ(source.seen.size(), 2u);
+  EXPECT_EQ(source.seen[0], (std::vector<std::string>{"Menu : Make Your Choice..."}));
+  EXPECT_TRUE(source.seen[1].empty());
+  // Asked while the program waits for a key, it is told so.
+  EXPECT_EQ(host->ReadKey(), 'k');
+  EXPECT_TRUE(source.readingKey.back());
+  EXPECT_EQ(ReadsUntilX(13), 6);
+  // Its events spent, the run is over as a script's is.
+  EXPECT_EXIT(
+      {
+        for (;;) host->ReadPointer(true);
+      },
+      ::testing::ExitedWithCode(ExitScriptRunOut), "");
+}
+
+TEST_F(HeadlessHostTest, AProgramThatStopsReadingIsEndedAsHung) {
+  Start("");
+  host->ReadPointer(true);
+  // Long delays between reads are a program's right...
+  host->Delay(static_cast<int>(HangLimitMicroseconds / 1000) - 10);
+  host->ReadPointer(true);
+  host->Delay(static_cast<int>(HangLimitMicroseconds / 1000) - 10);
+  // ...but not one that never reads again.
+  EXPECT_EXIT(
+      {
+        for (;;) host->Delay(1000);
+      },
+      ::testing::ExitedWithCode(ExitHang), "read no input for 300 s of virtual time");
 }
 
 }  // namespace

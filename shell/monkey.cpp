@@ -1,0 +1,504 @@
+// Random play: it tells the screen at hand from the pointer's confinement, the cursor's shape and
+// the prompts drawn, and then mostly does what a player of that screen would do, now and then
+// something else.
+#include "shell/monkey.h"
+
+#include <array>
+#include <iostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/code.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "screens/board.h"
+#include "screens/game_state.h"
+
+namespace {
+
+using u8 = std::uint8_t;
+
+enum class Screen { Intro, MonitorType, Menu, Difficulty, GameCount, Comparison, Board, Other };
+
+struct Confinement {
+  ScreenRect rect;
+  Screen screen;
+};
+
+// Each screen of boxes, the intro and the board keep the pointer in an area of their own.
+constexpr std::array<Confinement, 7> Confinements = {{
+    {{90, 90, 550, 390}, Screen::Intro},
+    {{79, 159, 119, 239}, Screen::MonitorType},
+    {{79, 159, 119, 439}, Screen::Menu},
+    {{79, 79, 479, 479}, Screen::Difficulty},
+    {{79, 39, 119, 479}, Screen::GameCount},
+    {{540, 400, 639, 479}, Screen::Comparison},
+    {{10, 10, 629, 469}, Screen::Board},
+}};
+
+bool operator==(const ScreenRect& a, const ScreenRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The centre of the 40 x 40 box in column and row, as ChooseBox counts them.
+constexpr int BoxCentre(int index) {
+  return 40 * index + 60;
+}
+
+constexpr int MenuItems = 7;
+constexpr int QuitItem = 7;
+constexpr int OkRow = 10;
+
+// Colours on the board.
+constexpr int BlackPin = 0;
+constexpr int WhitePin = 12;
+constexpr int BoardBrown = 14;
+constexpr int GuessRows = 12;
+constexpr int ColumnX = 25;
+constexpr int TitleY = 50;
+
+// The framebuffer itself, whatever viewport the program has set.
+int Pixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return -1;
+  return TheScreen().At(x, y);
+}
+
+bool IsPegColour(int colour) {
+  return colour >= 1 && colour <= 10;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// The prompts that tell what the board waits for; other texts leave the last one standing.
+constexpr std::array<std::string_view, 10> Prompts = {
+    "Enter your guess", "Enter secret code", "Enter a guess-code", "Enter the answer",
+    "Enter another",    "Hit left key",      "Hit right key",      "Play now",
+    "Wait please",      "Wait the Jingle",
+};
+
+class Monkey final : public ActionSource {
+ public:
+  explicit Monkey(std::uint64_t seed) : seed_(seed), random_(seed) {}
+
+  std::vector<Action> Next(const MonkeyView& view) override {
+    out_.clear();
+    Observe(view);
+    view_ = &view;
+    const Screen screen = Identify(view);
+    if (screen != lastScreen_) digits_ = 0;
+    lastScreen_ = screen;
+    if (Chance(0.04)) {
+      Wander();
+    } else if (view.readingKey) {
+      OnNames();
+    } else if ((endCard_ || CursorIs(RightKeyShape)) && Chance(0.85)) {
+      // The end card and "Hit right key of mouse" wait for the right button.
+      RightClick();
+    } else {
+      switch (screen) {
+        case Screen::Intro:
+          Chance(0.85) ? RightClick() : Wander();
+          break;
+        case Screen::MonitorType:
+          Click(100, BoxCentre(Chance(0.2) ? 3 : 4));
+          break;
+        case Screen::Menu:
+          OnMenu();
+          break;
+        case Screen::Difficulty:
+          OnDifficulty();
+          break;
+        case Screen::GameCount:
+          OnGameCount();
+          break;
+        case Screen::Comparison:
+          OnComparison();
+          break;
+        case Screen::Board:
+          OnBoard();
+          break;
+        case Screen::Other:
+          Wander();
+          break;
+      }
+    }
+    return out_;
+  }
+
+  void Finished(int code, std::int64_t actions) override {
+    std::cerr << "monkey: seed " << seed_ << ", " << actions << " actions, exit " << code
+              << "; items started" << Counts(started_) << "; finished" << Counts(finished_)
+              << "; codes found" << Counts(found_) << '\n';
+  }
+
+ private:
+  // --- What the program has shown ---
+  void Observe(const MonkeyView& view) {
+    for (const std::string& text : view.texts) {
+      if (text == "Menu : Make Your Choice...") {
+        item_ = 0;
+        secretChosen_ = false;
+        endCard_ = false;
+      } else if (text == "The End") {
+        endCard_ = true;
+      } else if (StartsWith(text, "Found in")) {
+        ++found_[item_];
+      } else if (text.find("player's name") != std::string::npos) {
+        nameLength_ = 0;
+      }
+      for (std::string_view prompt : Prompts) {
+        if (StartsWith(text, prompt)) prompt_ = text;
+      }
+      if (text == "Hit right key of mouse" && item_ != 0 && !itemFinished_) {
+        ++finished_[item_];
+        itemFinished_ = true;
+      }
+    }
+  }
+
+  Screen Identify(const MonkeyView& view) const {
+    for (const Confinement& c : Confinements) {
+      if (view.confinement == c.rect) return c.screen;
+    }
+    return Screen::Other;
+  }
+
+  bool CursorIs(const CursorShape& shape) const {
+    return view_->cursor.visible && view_->cursor.shape == shape;
+  }
+
+  // --- Screens ---
+  void OnMenu() {
+    int item = 1 + Below(MenuItems - 1);
+    if (Chance(0.02)) item = QuitItem;
+    item_ = item;
+    itemFinished_ = false;
+    prompt_.clear();
+    ++started_[item];
+    Click(100, BoxCentre(item + 2));
+  }
+
+  void OnDifficulty() {
+    // Mostly small games, so that a run plays many; now and then any box, refused or not.
+    int holes = 0;
+    int colours = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      const bool small = Chance(0.75);
+      holes = 1 + Below(small ? 5 : 10);
+      colours = 1 + Below(small ? 6 : 10);
+      if (Chance(0.05) || Pixel(BoxCentre(holes), BoxCentre(colours)) == 8) break;
+    }
+    Click(BoxCentre(holes), BoxCentre(colours));
+  }
+
+  void OnGameCount() {
+    // Short series: one or two digits, then Ok.
+    const bool ok = (digits_ == 1 && Chance(0.6)) || digits_ >= 2;
+    if (ok) {
+      Click(100, BoxCentre(OkRow));
+    } else {
+      ++digits_;
+      Click(100, BoxCentre(Chance(0.05) ? 0 : 1 + Below(9)));
+    }
+  }
+
+  void OnComparison() {
+    if (Chance(0.15)) {
+      // Stop, held for a while: the series looks at it between its games.
+      Move(590, 440);
+      Press(LeftButton);
+      for (int i = 0; i < 4; ++i) Move(585 + Below(10), 435 + Below(10));
+      Release(LeftButton);
+    } else {
+      Move(540 + Below(100), 400 + Below(80));
+    }
+  }
+
+  void OnNames() {
+    if (nameLength_ == 0 && Chance(0.3)) {
+      Type("Computer\r");
+      return;
+    }
+    if (nameLength_ > 0 && Chance(0.15)) {
+      Type("\r");
+      nameLength_ = 0;
+      return;
+    }
+    if (Chance(0.04)) {
+      Key(Chance(0.5) ? "up" : "f1");
+    } else {
+      static constexpr std::string_view Letters =
+          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .-'";
+      Type(std::string(1, Letters[static_cast<std::size_t>(Below(Letters.size()))]));
+    }
+    ++nameLength_;
+  }
+
+  void OnBoard() {
+    const bool waitsRight = CursorIs(RightKeyShape) || prompt_ == "Hit right key of mouse";
+    if (waitsRight) {
+      Chance(0.85) ? RightClick() : Wander();
+    } else if (CursorIs(HourglassShape) || !view_->cursor.visible) {
+      // The computer plays, a jingle sounds, or pieces fly: mostly the pointer just moves, at a
+      // player's pace, however fast the search reads the mouse.
+      Pause(100 + Below(400));
+      if (Chance(0.0005)) {
+        RightClick();
+      } else if (Chance(0.05)) {
+        Click(RandomX(), RandomY());
+      } else {
+        Move(RandomX(), RandomY());
+      }
+    } else if (StartsWith(prompt_, "Enter the answer")) {
+      GiveAnswer();
+    } else if (StartsWith(prompt_, "Enter another") ||
+               prompt_.find("hit Vorlen Kesh") != std::string::npos) {
+      Chance(0.35) ? ClickTitle() : ClickAside();
+    } else if (StartsWith(prompt_, "Hit left key")) {
+      ClickAside();
+    } else {
+      EnterPeg();
+    }
+  }
+
+  // --- The board as it stands ---
+  int Holes() const { return CurrentGameSize.holes; }
+  int Colours() const { return CurrentGameSize.colours; }
+  int PegAt(int row, int k) const {
+    return Pixel(PegX(BoardLeft, static_cast<u8>(Holes()), static_cast<u8>(k)) - 5,
+                 RowY(static_cast<u8>(row)));
+  }
+  int PinAt(int row, int i) const {
+    return Pixel(PinX(BoardLeft, static_cast<u8>(i)) + 3, RowY(static_cast<u8>(row)));
+  }
+  bool RowFull(int row) const {
+    for (int k = 1; k <= Holes(); ++k) {
+      if (!IsPegColour(PegAt(row, k))) return false;
+    }
+    return true;
+  }
+  // The first empty hole of a row, 0 when it has none.
+  int FirstEmpty(int row) const {
+    for (int k = 1; k <= Holes(); ++k) {
+      const int colour = PegAt(row, k);
+      if (!IsPegColour(colour)) return colour == BoardBrown ? k : 0;
+    }
+    return 0;
+  }
+  Code RowCode(int row) const {
+    Code code;
+    for (int k = 1; k <= Holes(); ++k) code[k] = static_cast<std::int8_t>(PegAt(row, k));
+    return code;
+  }
+
+  // A peg dragged from the colour column, most of the time into the hole that is to be filled.
+  void EnterPeg() {
+    if (Chance(0.0002)) {
+      RightClick();
+      return;
+    }
+    if (Chance(0.04)) {
+      Click(RandomX(), RandomY());
+      return;
+    }
+    int row = -1;
+    int hole = FirstEmpty(0);
+    if (hole != 0) {
+      row = 0;
+    } else {
+      for (int r = 1; r <= GuessRows && row < 0; ++r) {
+        hole = FirstEmpty(r);
+        if (hole != 0) row = r;
+      }
+    }
+    const int colour = 1 + Below(Colours());
+    int x = RandomX();
+    int y = RandomY();
+    if (row >= 0 && Chance(0.9)) {
+      x = PegX(BoardLeft, static_cast<u8>(Holes()), static_cast<u8>(hole)) + Below(5) - 2;
+      y = RowY(static_cast<u8>(row)) + Below(5) - 2;
+    }
+    const int fromY = PaletteY(static_cast<u8>(colour)) + Below(5) - 2;
+    Move(ColumnX + Below(5) - 2, fromY);
+    Press(LeftButton);
+    Move((ColumnX + x) / 2 + Below(21) - 10, (fromY + y) / 2 + Below(21) - 10);
+    Move(x, y);
+    Release(LeftButton);
+  }
+
+  // The pins of the answer, mostly the right ones for the code the monkey has in mind: the one
+  // in the secret row when it shows one.
+  void GiveAnswer() {
+    int row = 0;
+    for (int r = 1; r <= GuessRows && row == 0; ++r) {
+      if (RowFull(r) && !RowFull(r % GuessRows + 1)) row = r;
+    }
+    if (row == 0 || Chance(0.2)) {
+      switch (Below(4)) {
+        case 0:
+          ClickBlackSource();
+          break;
+        case 1:
+          ClickWhiteSource();
+          break;
+        case 2:
+          ClickTitle();
+          break;
+        default:
+          Click(RandomX(), RandomY());
+      }
+      return;
+    }
+    const ::Answer answer = ScoreGuess(RowCode(row), Secret(), Holes());
+    int given = 0;
+    for (int i = 1; i <= Holes(); ++i) {
+      const int pin = PinAt(row, i);
+      if (pin == BlackPin || pin == WhitePin) ++given;
+    }
+    if (given < answer.blacks) {
+      ClickBlackSource();
+    } else if (given < answer.blacks + answer.whites) {
+      ClickWhiteSource();
+    } else {
+      ClickTitle();
+    }
+  }
+
+  Code Secret() {
+    if (RowFull(0)) return RowCode(0);
+    if (!secretChosen_) {
+      secret_ = MakeSecret(Holes(), Colours(), [this](int n) { return Below(n); });
+      secretChosen_ = true;
+    }
+    return secret_;
+  }
+
+  void ClickBlackSource() {
+    Click(ColumnX + Below(3) - 1, BlackPinY(static_cast<u8>(Colours())) + Below(3) - 1);
+  }
+  void ClickWhiteSource() {
+    Click(ColumnX + Below(3) - 1, WhitePinY(static_cast<u8>(Colours())) + Below(3) - 1);
+  }
+  void ClickTitle() {
+    Click(TitleCentreX(BoardLeft, static_cast<u8>(Holes())) + Below(41) - 20,
+          TitleY + Below(21) - 10);
+  }
+  // A click that lands on nothing: on the board's right, clear of every row.
+  void ClickAside() { Click(600 + Below(20), 440 + Below(20)); }
+
+  // Anything at all, inside the pointer's area.
+  void Wander() {
+    const int pick = Below(100);
+    if (pick < 55) {
+      Move(RandomX(), RandomY());
+    } else if (pick < 90) {
+      Click(RandomX(), RandomY());
+    } else if (pick < 97) {
+      Move(RandomX(), RandomY());
+      Press(LeftButton);
+      Move(RandomX(), RandomY());
+      Release(LeftButton);
+    } else if (pick < 99 || Chance(0.5)) {
+      Type(std::string(1, static_cast<char>('a' + Below(26))));
+    } else {
+      RightClick();
+    }
+  }
+
+  int RandomX() {
+    const ScreenRect& area = view_->confinement;
+    return area.left + Below(area.right - area.left + 1);
+  }
+  int RandomY() {
+    const ScreenRect& area = view_->confinement;
+    return area.top + Below(area.bottom - area.top + 1);
+  }
+
+  // --- Actions ---
+  void Move(int x, int y) {
+    Action action;
+    action.kind = ActionKind::Move;
+    action.x = x;
+    action.y = y;
+    out_.push_back(action);
+  }
+  void Button(ActionKind kind, int button) {
+    Action action;
+    action.kind = kind;
+    action.buttons = button;
+    out_.push_back(action);
+  }
+  void Pause(int ms) {
+    Action action;
+    action.kind = ActionKind::Wait;
+    action.ms = ms;
+    out_.push_back(action);
+  }
+  void Press(int button) { Button(ActionKind::Press, button); }
+  void Release(int button) { Button(ActionKind::Release, button); }
+  void Click(int x, int y) {
+    Move(x, y);
+    Press(LeftButton);
+    Release(LeftButton);
+  }
+  void RightClick() {
+    Press(RightButton);
+    Release(RightButton);
+  }
+  void Keys(std::vector<int> keys) {
+    Action action;
+    action.kind = ActionKind::Keys;
+    action.keys = std::move(keys);
+    out_.push_back(action);
+  }
+  void Type(std::string_view text) {
+    std::vector<int> keys;
+    for (const char c : text) keys.push_back(static_cast<unsigned char>(c));
+    Keys(std::move(keys));
+  }
+  void Key(std::string_view name) { Keys(KeyCodes(name).value_or(std::vector<int>{})); }
+
+  // --- Chance ---
+  int Below(std::size_t n) {
+    return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random_));
+  }
+  int Below(int n) { return Below(static_cast<std::size_t>(n)); }
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+
+  static std::string Counts(const std::array<int, MenuItems + 1>& counts) {
+    std::string text;
+    for (int item = 1; item <= MenuItems; ++item) {
+      text += ' ' + std::to_string(item) + ':' + std::to_string(counts[item]);
+    }
+    return text;
+  }
+
+  std::uint64_t seed_;
+  std::mt19937_64 random_;
+  std::vector<Action> out_;
+  const MonkeyView* view_ = nullptr;
+
+  Screen lastScreen_ = Screen::Other;
+  std::string prompt_;
+  bool endCard_ = false;
+  int digits_ = 0;
+  int nameLength_ = 0;
+  int item_ = 0;
+  bool itemFinished_ = false;
+  Code secret_;
+  bool secretChosen_ = false;
+
+  std::array<int, MenuItems + 1> started_{};
+  std::array<int, MenuItems + 1> finished_{};
+  std::array<int, MenuItems + 1> found_{};
+};
+
+}  // namespace
+
+std::unique_ptr<ActionSource> MakeMonkey(std::uint64_t seed) {
+  return std::make_unique<Monkey>(seed);
+}
