@@ -102,7 +102,7 @@ std::string ReadAction(std::string_view command, std::string_view rest, Action& 
     for (const char c : rest) {
       const auto byte = static_cast<unsigned char>(c);
       // Control keys go by name, with key: a 0 here would stand for a scan code to follow.
-      if (byte < 32 || byte == 127) return "type needs a text without control characters";
+      if (byte < 32) return "type needs a text without control characters";
       action.keys.push_back(byte);
     }
     return "";

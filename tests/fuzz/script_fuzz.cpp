@@ -43,15 +43,14 @@ bool IsRestOfLine(const std::string& text) {
 }
 
 // The codes of a key or a typed text: a key without a character as 0 and its scan code, a control
-// key alone, a text of characters without control characters.
+// key alone, a text without the control characters below 32.
 bool KeysInRange(const std::vector<int>& keys) {
   if (keys.empty()) return false;
   if (keys[0] == 0) return keys.size() == 2 && keys[1] >= 59 && keys[1] <= 83;
   if (keys.size() == 1 && (keys[0] == 8 || keys[0] == 9 || keys[0] == 13 || keys[0] == 27)) {
     return true;
   }
-  return std::all_of(keys.begin(), keys.end(),
-                     [](int key) { return key >= 32 && key <= 255 && key != 127; });
+  return std::all_of(keys.begin(), keys.end(), [](int key) { return key >= 32 && key <= 255; });
 }
 
 void CheckAction(const Action& a) {

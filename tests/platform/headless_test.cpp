@@ -104,7 +104,6 @@ TEST(ScriptReader, QuotesTheUsersWordsAndRefusesControlCharactersToType) {
       {"type a\0b\n"s, "type needs a text without control characters"},
       {"type Ann\rLee\n", "type needs a text without control characters"},
       {"type a\tb\n", "type needs a text without control characters"},
-      {"type a\x7f\n", "type needs a text without control characters"},
   };
   for (const auto& [source, message] : cases) {
     ScriptError error;
@@ -112,9 +111,9 @@ TEST(ScriptReader, QuotesTheUsersWordsAndRefusesControlCharactersToType) {
     EXPECT_EQ(error.line, 1) << source;
     EXPECT_EQ(error.message, message) << source;
   }
-  // Text beyond ASCII is typed byte by byte, as it stands.
-  EXPECT_EQ(Read("type \xc3\xa9t\xc3\xa9\n").actions.at(0).keys,
-            (std::vector<int>{0xc3, 0xa9, 't', 0xc3, 0xa9}));
+  // Text beyond ASCII is typed byte by byte, as it stands, and so is 127.
+  EXPECT_EQ(Read("type \x7f\xc3\xa9t\xc3\xa9\n").actions.at(0).keys,
+            (std::vector<int>{0x7f, 0xc3, 0xa9, 't', 0xc3, 0xa9}));
 }
 
 TEST(ScriptReader, NamesEveryKeyWithoutACharacterByItsScanCode) {
