@@ -5,15 +5,16 @@
 
 namespace {
 
-// A whole number from 1 to MaxScale, written with digits only.
+// A whole number from 1 to MaxScale, written with digits only (leading zeros or not).
 bool ParseScale(std::string_view text, int& scale) {
-  if (text.empty() || text.size() > 4) return false;
+  if (text.empty()) return false;
   int value = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
+    if (value > MaxScale) return false;
   }
-  if (value < 1 || value > MaxScale) return false;
+  if (value < 1) return false;
   scale = value;
   return true;
 }
@@ -32,6 +33,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const std::string scaleRange = "a whole number from 1 to " + std::to_string(MaxScale);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--") {
+      // The end of the options: every word after it goes to the game as it is.
+      line.gameArgs.insert(line.gameArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                           args.end());
+      break;
+    }
     if (arg == "--help") {
       line.action = CommandLine::Action::Help;
       return line;
@@ -73,6 +80,7 @@ std::string UsageText() {
          "  --mute         no sound\n"
          "  --help         print this help and end\n"
          "  --version      print the version and end\n"
+         "  --             every word after it goes to the game, options or not\n"
          "\n"
          "Words for the game:\n"
          "  introoff       no intro screen and no intro tune\n"

@@ -19,7 +19,7 @@ struct CommandLine {
   bool fullscreen = false;
   int scale = 0;  // 0: the largest that fits the desktop
   bool mute = false;
-  // Every argument that is not an option of the window, in order, for RunGame.
+  // Every argument that is not an option of the window, and all after "--", in order, for RunGame.
   std::vector<std::string> gameArgs;
   std::string error;  // one line
 };

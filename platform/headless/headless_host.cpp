@@ -175,7 +175,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       options.monkeyEvents = *n;
       eventsGiven = true;
     } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      error = "unknown option: " + arg;
+      error = "unknown option: " + Quoted(arg);
       return std::nullopt;
     } else {
       break;

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/host.h"
+#include "platform/quoted.h"
 
 namespace {
 
@@ -91,14 +92,19 @@ std::string ReadAction(std::string_view command, std::string_view rest, Action& 
     const std::string_view name = TakeWord(rest);
     if (name.empty() || !rest.empty()) return "key needs one key";
     const auto codes = KeyCodes(name);
-    if (!codes) return "unknown key: " + std::string(name);
+    if (!codes) return "unknown key: " + Quoted(name);
     action.keys = *codes;
     return "";
   }
   if (command == "type") {
     action.kind = ActionKind::Keys;
     if (rest.empty()) return "type needs a text";
-    for (const char c : rest) action.keys.push_back(static_cast<unsigned char>(c));
+    for (const char c : rest) {
+      const auto byte = static_cast<unsigned char>(c);
+      // Control keys go by name, with key: a 0 here would stand for a scan code to follow.
+      if (byte < 32) return "type needs a text without control characters";
+      action.keys.push_back(byte);
+    }
     return "";
   }
   if (command == "wait") {
@@ -133,7 +139,7 @@ std::string ReadAction(std::string_view command, std::string_view rest, Action& 
     action.colour = static_cast<int>(*colour);
     return "";
   }
-  return "unknown action: " + std::string(command);
+  return "unknown action: " + Quoted(command);
 }
 
 }  // namespace

@@ -93,6 +93,29 @@ TEST(ScriptReader, ReportsTheFirstLineItCannotRead) {
   }
 }
 
+TEST(ScriptReader, QuotesTheUsersWordsAndRefusesControlCharactersToType) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"key \x01\n", "unknown key: \"\\x01\""},
+      {"key a\rb\n", "unknown key: \"a\\x0db\""},
+      {"jump\x1b[2J 1 2\n", "unknown action: \"jump\\x1b[2J\""},
+      {"\xff\"\\\n", "unknown action: \"\xff\\\"\\\\\""},
+      // Control keys go by name: a 0 would stand for a scan code, a 13 for Enter.
+      {"type a\0b\n"s, "type needs a text without control characters"},
+      {"type Ann\rLee\n", "type needs a text without control characters"},
+      {"type a\tb\n", "type needs a text without control characters"},
+  };
+  for (const auto& [source, message] : cases) {
+    ScriptError error;
+    EXPECT_FALSE(ReadScript(source, error)) << source;
+    EXPECT_EQ(error.line, 1) << source;
+    EXPECT_EQ(error.message, message) << source;
+  }
+  // Text beyond ASCII is typed byte by byte, as it stands, and so is 127.
+  EXPECT_EQ(Read("type \x7f\xc3\xa9t\xc3\xa9\n").actions.at(0).keys,
+            (std::vector<int>{0x7f, 0xc3, 0xa9, 't', 0xc3, 0xa9}));
+}
+
 TEST(ScriptReader, NamesEveryKeyWithoutACharacterByItsScanCode) {
   const std::pair<const char*, std::vector<int>> cases[] = {
       {"enter", {13}},     {"escape", {27}},    {"backspace", {8}},  {"tab", {9}},
@@ -154,6 +177,12 @@ TEST(RunnerOptions, RefusesWhatItCannotRead) {
     EXPECT_FALSE(ParseRunnerOptions(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(RunnerOptions, AnUnknownOptionIsShownQuotedOnOneLine) {
+  std::string error;
+  EXPECT_FALSE(ParseRunnerOptions({"--seed", "1", "--frob\nnicate\x1b", "x"}, error));
+  EXPECT_EQ(error, "unknown option: \"--frob\\x0anicate\\x1b\"");
 }
 
 class HeadlessHostTest : public ::testing::Test {

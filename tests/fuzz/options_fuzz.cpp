@@ -1,0 +1,175 @@
+// Fuzzes the command lines: the window's (vorlen-kesh), the runner's (vorlen-kesh-headless) and the
+// game's four words, on arguments of any content and length (the input split at its NUL bytes).
+//
+// The window's reader is compared with its rules as the usage text states them: --help and
+// --version end at once, --fullscreen and --mute are flags, --scale takes a whole number from 1
+// to 16 (as the next word or after "="), "--" hands every word after it to the game, and every
+// other word goes to the game unchanged and in order. The runner's: what it hands the program is
+// the tail of its arguments, never starting with an option unless after "--", and a command line
+// it takes whole takes "--" and any words after it too. A refusal is one line of printable text
+// that shows the user's word quoted. The game's words switch a card off only when written exactly.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless/headless_host.h"
+#include "screens/intro.h"
+#include "shell/options.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+[[noreturn]] void Fail(const char* what, const Words& args) {
+  std::fprintf(stderr, "%s, with %zu words:", what, args.size());
+  for (const std::string& arg : args) std::fprintf(stderr, " [%s]", arg.c_str());
+  std::fputc('\n', stderr);
+  std::abort();
+}
+
+bool HasWord(const Words& args, std::string_view word) {
+  return std::find(args.begin(), args.end(), word) != args.end();
+}
+
+std::size_t Longest(const Words& args) {
+  std::size_t longest = 0;
+  for (const std::string& arg : args) longest = std::max(longest, arg.size());
+  return longest;
+}
+
+// One line, no control characters, no longer than a sentence and one word of the command line
+// quoted (at most four bytes for each of its bytes).
+void CheckRefusal(const std::string& message, const Words& args) {
+  if (message.empty()) Fail("a refusal without a message", args);
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) Fail("a control character in a refusal", args);
+  }
+  if (message.size() > 100 + 4 * Longest(args)) Fail("a refusal out of all proportion", args);
+}
+
+bool GoodScale(const std::string& text, int& scale) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const std::size_t first = text.find_first_not_of('0');
+  if (first == std::string::npos || text.size() - first > 2) return false;
+  scale = std::stoi(text.substr(first));
+  return scale >= 1 && scale <= MaxScale;
+}
+
+// The window's command line by its rules.
+CommandLine Expected(const Words& args) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded) {
+      line.gameArgs.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "--version") {
+      line.action = arg == "--help" ? CommandLine::Action::Help : CommandLine::Action::Version;
+      return line;
+    } else if (arg == "--fullscreen" || arg == "--mute") {
+      (arg == "--mute" ? line.mute : line.fullscreen) = true;
+    } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
+      const bool next = arg == "--scale";
+      if ((next && i + 1 == args.size()) ||
+          !GoodScale(next ? args[++i] : arg.substr(8), line.scale)) {
+        line.action = CommandLine::Action::Refuse;
+        return line;
+      }
+    } else {
+      line.gameArgs.push_back(arg);
+    }
+  }
+  return line;
+}
+
+void CheckWindow(const Words& args) {
+  const CommandLine line = ParseCommandLine(args);
+  const CommandLine expected = Expected(args);
+  if (line.action != expected.action) Fail("the window's reader does other than its rules", args);
+  if (line.action == CommandLine::Action::Refuse) {
+    if (line.error.rfind("vorlen-kesh: --scale needs ", 0) != 0) Fail("an odd refusal", args);
+    CheckRefusal(line.error, args);
+    return;
+  }
+  if (line.action != CommandLine::Action::Play) return;
+  if (line.fullscreen != expected.fullscreen || line.mute != expected.mute ||
+      line.scale != expected.scale) {
+    Fail("the window's flags differ from its rules", args);
+  }
+  if (line.gameArgs != expected.gameArgs)
+    Fail("the game's words were not handed on as given", args);
+
+  // The game's words, exactly as written, and only those handed on, switch the cards off.
+  auto has = [&](std::string_view word) { return HasWord(expected.gameArgs, word); };
+  const CardOptions intro = ReadCardOptions(line.gameArgs, IntroOff, IntroTuneOff);
+  const CardOptions end = ReadCardOptions(line.gameArgs, EndOff, EndTuneOff);
+  if (intro.show == has(IntroOff) || intro.tune != (intro.show && !has(IntroTuneOff)) ||
+      end.show == has(EndOff) || end.tune != (end.show && !has(EndTuneOff))) {
+    Fail("the cards do not follow the game's words", args);
+  }
+
+  // The window's options taken whole: "--" hands on every word after it, options or not.
+  if (line.gameArgs.empty() && !HasWord(args, "--")) {
+    Words more = args;
+    more.push_back("--");
+    more.insert(more.end(), args.begin(), args.end());
+    const CommandLine ended = ParseCommandLine(more);
+    if (ended.action != CommandLine::Action::Play || ended.gameArgs != args ||
+        ended.scale != line.scale || ended.fullscreen != line.fullscreen ||
+        ended.mute != line.mute) {
+      Fail("the window kept words after \"--\"", args);
+    }
+  }
+}
+
+void CheckRunner(const Words& args) {
+  std::string error;
+  const auto options = ParseRunnerOptions(args, error);
+  if (!options) {
+    CheckRefusal(error, args);
+    return;
+  }
+  const Words& rest = options->programArgs;
+  if (rest.size() > args.size()) Fail("the runner handed on more than it was given", args);
+  const std::size_t start = args.size() - rest.size();
+  if (!std::equal(rest.begin(), rest.end(), args.begin() + static_cast<std::ptrdiff_t>(start))) {
+    Fail("the runner handed on other than the tail of its arguments", args);
+  }
+  if (!rest.empty() && rest[0].rfind("--", 0) == 0 && (start == 0 || args[start - 1] != "--")) {
+    Fail("the runner handed on an option", args);
+  }
+  // Options taken whole, with nothing for the program: "--" and any words after it are handed on.
+  if (rest.empty() && !HasWord(args, "--")) {
+    Words more = args;
+    more.push_back("--");
+    more.insert(more.end(), args.begin(), args.end());
+    std::string moreError;
+    const auto ended = ParseRunnerOptions(more, moreError);
+    if (!ended || ended->programArgs != args) Fail("the runner kept words after \"--\"", args);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  // Each word ends at a NUL byte, the last one also at the end.
+  Words args;
+  for (std::size_t from = 0; from < input.size();) {
+    const std::size_t nul = std::min(input.find('\0', from), input.size());
+    args.emplace_back(input.substr(from, nul - from));
+    from = nul + 1;
+  }
+  CheckWindow(args);
+  CheckRunner(args);
+
+  return 0;
+}
