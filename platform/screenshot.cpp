@@ -143,12 +143,14 @@ PicturesEnvironment ProcessPicturesEnvironment() {
 }
 
 std::string ScreenshotFileName(const std::tm& local, int copy) {
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  std::string name = "vorlen-kesh-" + std::string(stamp);
-  if (copy > 1) name += "-" + std::to_string(copy);
-  return name + ".png";
+  char name[64];
+  const int length = std::snprintf(name, sizeof name, "vorlen-kesh-%04d%02d%02d-%02d%02d%02d",
+                                   local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                   local.tm_hour, local.tm_min, local.tm_sec);
+  if (copy > 1) {
+    std::snprintf(name + length, sizeof name - static_cast<std::size_t>(length), "-%d", copy);
+  }
+  return std::string(name) + ".png";
 }
 
 ScreenshotResult SaveScreenshot(const RgbImage& image, const std::vector<std::string>& folders,
