@@ -8,10 +8,11 @@ VK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core libfreetype-dev
   libpng-dev libsdl2-dev)
 # What the tests and benchmarks need besides: the test libraries, the formatter, clang and its
-# fuzzing runtime, and an X server with no screen, a window manager and the tools that drive them
-# for the tests of the real window.
+# fuzzing runtime, an X server with no screen, a window manager and the tools that drive them
+# for the tests of the real window, and the checkers of the installed desktop entry and manual
+# pages.
 VK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-14
-  libclang-rt-14-dev xvfb xdotool openbox wmctrl xauth)
+  libclang-rt-14-dev xvfb xdotool openbox wmctrl xauth desktop-file-utils groff-base)
 
 # Installs those of the given Debian packages that are not installed yet, with sudo when not root.
 vk_install_packages() {

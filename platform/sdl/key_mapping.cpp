@@ -62,6 +62,8 @@ KeyMeaning MeaningOfKey(SDL_Keycode key, std::uint16_t modifiers) {
       return alt ? KeyMeaning{KeyMeaning::Kind::ToggleFullscreen, 0} : Character(13);
     case SDLK_F11:
       return {KeyMeaning::Kind::ToggleFullscreen, 0};
+    case SDLK_F12:
+      return {KeyMeaning::Kind::Screenshot, 0};
     case SDLK_BACKSPACE:
       return Character(8);
     case SDLK_ESCAPE:

@@ -14,6 +14,7 @@ struct KeyMeaning {
     Character,         // `value` is the character: Enter 13, Backspace 8, Escape 27, Tab 9
     Extended,          // no character: ReadKey gives 0, then `value`, the PC scan code
     ToggleFullscreen,  // the window's own key (F11, Alt+Enter), never seen by the game
+    Screenshot,        // the window's own key (F12): saves the screen, never seen by the game
   };
   Kind kind = Kind::Ignored;
   int value = 0;

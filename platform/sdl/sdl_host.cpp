@@ -17,6 +17,7 @@
 
 #include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "platform/screenshot.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/speaker_synth.h"
 
@@ -584,6 +585,9 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           break;
         case KeyMeaning::Kind::ToggleFullscreen:
           if (!event.key.repeat) ToggleFullscreen();
+          break;
+        case KeyMeaning::Kind::Screenshot:
+          if (!event.key.repeat) TakeScreenshot(TheScreen(), cursor_, pointer_.x, pointer_.y);
           break;
         case KeyMeaning::Kind::Ignored:
           break;

@@ -127,7 +127,7 @@ TEST(CommandLine, HelpAndVersionEndAtOnce) {
   EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(VersionLine().back()))) << VersionLine();
   const std::string usage = UsageText();
   for (const char* word : {"--fullscreen", "--scale N", "--mute", "--help", "--version", "introoff",
-                           "mintrooff", "endoff", "mendoff"}) {
+                           "mintrooff", "endoff", "mendoff", "F12"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
 }

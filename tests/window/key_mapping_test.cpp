@@ -73,12 +73,13 @@ TEST(KeyMapping, CharactersAreLeftToTheTextInput) {
   for (const SDL_Keycode key : {SDLK_KP_0, SDLK_KP_5, SDLK_KP_8, SDLK_KP_PERIOD}) {
     EXPECT_EQ(MeaningOfKey(key, KMOD_NUM), Ignored) << SDL_GetKeyName(key);
   }
-  // F11 and F12 mean nothing to the game but F11 is the window's.
-  EXPECT_EQ(MeaningOfKey(SDLK_F12, KMOD_NONE), Ignored);
 }
 
-TEST(KeyMapping, WindowKeysSwitchFullscreenInsteadOfTyping) {
+TEST(KeyMapping, WindowKeysAreTheWindowsAndNotTyped) {
   EXPECT_EQ(MeaningOfKey(SDLK_F11, KMOD_NONE), Fullscreen);
+  EXPECT_EQ(MeaningOfKey(SDLK_F12, KMOD_NONE), (KeyMeaning{KeyMeaning::Kind::Screenshot, 0}));
+  EXPECT_EQ(MeaningOfKey(SDLK_F12, KMOD_LSHIFT | KMOD_NUM),
+            (KeyMeaning{KeyMeaning::Kind::Screenshot, 0}));
   EXPECT_EQ(MeaningOfKey(SDLK_RETURN, KMOD_LALT), Fullscreen);
   EXPECT_EQ(MeaningOfKey(SDLK_RETURN, KMOD_RALT | KMOD_NUM), Fullscreen);
   EXPECT_EQ(MeaningOfKey(SDLK_KP_ENTER, KMOD_LALT), Fullscreen);

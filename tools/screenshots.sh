@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Makes the README's pictures: builds the headless runner, plays each script of docs/screenshots
+# with it and leaves the screenshots the scripts take in docs/images.
+#
+#   tools/screenshots.sh                     builds build/release's runner, writes docs/images
+#   tools/screenshots.sh RUNNER OUTPUT_DIR   with that runner, into that folder (for the tests)
+#
+# A script's "#? args" line gives the runner's options and the program's arguments, as in the
+# scenario tests.
+set -euo pipefail
+source "$(dirname "$0")/setup.sh"
+
+if [ $# -eq 2 ]; then
+  runner=$(realpath "$1")
+  images=$2
+else
+  vk_install_packages "${VK_BUILD_PACKAGES[@]}"
+  cmake -S "$VK_ROOT" -B "$VK_ROOT/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$VK_ROOT/build/release" --parallel "$(nproc)" --target vorlen-kesh-headless
+  runner=$VK_ROOT/build/release/shell/vorlen-kesh-headless
+  images=$VK_ROOT/docs/images
+fi
+
+mkdir -p "$images"
+cd "$images"
+for script in "$VK_ROOT"/docs/screenshots/*.script; do
+  args=()
+  while IFS= read -r line; do
+    if [[ $line == "#? args "* ]]; then
+      read -r -a more <<<"${line#\#? args }"
+      args+=("${more[@]}")
+    fi
+  done <"$script"
+  if ! "$runner" --script "$script" "${args[@]}" </dev/null >/dev/null; then
+    echo "$(basename "$script"): the runner failed" >&2
+    exit 1
+  fi
+  for shot in $(grep -oE '^shot [^ ]+' "$script" | cut -d' ' -f2); do
+    [ -s "$shot" ] || { echo "$(basename "$script"): no $shot" >&2; exit 1; }
+    echo "$(basename "$script"): $images/$shot"
+  done
+done
