@@ -9,9 +9,9 @@ VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core li
   libpng-dev libsdl2-dev)
 # What the tests and benchmarks need besides: the test libraries, the formatter, clang and its
 # fuzzing runtime, and an X server with no screen, a window manager and the tools that drive them
-# for the tests of the real window.
+# and read the screen back for the tests of the real window.
 VK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-14
-  libclang-rt-14-dev xvfb xdotool openbox wmctrl xauth)
+  libclang-rt-14-dev xvfb xdotool openbox wmctrl xauth imagemagick)
 
 # Installs those of the given Debian packages that are not installed yet, with sudo when not root.
 vk_install_packages() {

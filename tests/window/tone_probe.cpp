@@ -1,16 +1,65 @@
 // tone_probe FILE RATE: the tones in a file of raw 32-bit float mono samples (what SDL's disk
 // audio driver writes), one line each: "<start ms> <length ms> <hz>".
+// tone_probe --last MS FILE RATE: the largest magnitude of the samples of the file's last MS
+// milliseconds, and the file's length in milliseconds: "<peak> <length ms>".
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
+namespace {
+
+// A sample this small is silence.
+constexpr float Quiet = 1e-4f;
+
+void PrintTones(const std::vector<float>& samples, double rate) {
+  // A tone is a stretch of sound with no silence of 5 ms or more inside.
+  const std::size_t gap = static_cast<std::size_t>(rate * 0.005);
+  std::size_t i = 0;
+  while (i < samples.size()) {
+    while (i < samples.size() && std::fabs(samples[i]) < Quiet) ++i;
+    if (i == samples.size()) break;
+    const std::size_t start = i;
+    std::size_t last = i;
+    int signChanges = 0;
+    float previous = samples[i];
+    for (; i < samples.size() && i - last < gap; ++i) {
+      if (std::fabs(samples[i]) < Quiet) continue;
+      if ((samples[i] > 0) != (previous > 0)) ++signChanges;
+      previous = samples[i];
+      last = i;
+    }
+    const double seconds = static_cast<double>(last + 1 - start) / rate;
+    std::printf("%.1f %.1f %.1f\n", 1000.0 * static_cast<double>(start) / rate, 1000.0 * seconds,
+                signChanges / 2.0 / seconds);
+  }
+}
+
+void PrintTail(const std::vector<float>& samples, double rate, double ms) {
+  const auto count = std::min(samples.size(), static_cast<std::size_t>(rate * ms / 1000.0));
+  float peak = 0;
+  for (std::size_t i = samples.size() - count; i < samples.size(); ++i) {
+    peak = std::max(peak, std::fabs(samples[i]));
+  }
+  std::printf("%.6f %.1f\n", peak, 1000.0 * static_cast<double>(samples.size()) / rate);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  double lastMs = 0;
+  if (argc == 5 && std::string(argv[1]) == "--last") {
+    lastMs = std::atof(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: tone_probe FILE RATE\n");
+    std::fprintf(stderr, "usage: tone_probe [--last MS] FILE RATE\n");
     return 2;
   }
   std::ifstream file(argv[1], std::ios::binary);
@@ -25,25 +74,10 @@ int main(int argc, char** argv) {
     std::memcpy(&samples[i], bytes.data() + i * sizeof(float), sizeof(float));
   }
   const double rate = std::atof(argv[2]);
-  // A tone is a stretch of sound with no silence of 5 ms or more inside.
-  const std::size_t gap = static_cast<std::size_t>(rate * 0.005);
-  std::size_t i = 0;
-  while (i < samples.size()) {
-    while (i < samples.size() && std::fabs(samples[i]) < 1e-4f) ++i;
-    if (i == samples.size()) break;
-    const std::size_t start = i;
-    std::size_t last = i;
-    int signChanges = 0;
-    float previous = samples[i];
-    for (; i < samples.size() && i - last < gap; ++i) {
-      if (std::fabs(samples[i]) < 1e-4f) continue;
-      if ((samples[i] > 0) != (previous > 0)) ++signChanges;
-      previous = samples[i];
-      last = i;
-    }
-    const double seconds = static_cast<double>(last + 1 - start) / rate;
-    std::printf("%.1f %.1f %.1f\n", 1000.0 * static_cast<double>(start) / rate, 1000.0 * seconds,
-                signChanges / 2.0 / seconds);
+  if (lastMs > 0) {
+    PrintTail(samples, rate, lastMs);
+  } else {
+    PrintTones(samples, rate);
   }
   return 0;
 }
