@@ -1,8 +1,7 @@
 // tone_probe FILE RATE: the tones in a file of raw 32-bit float mono samples (what SDL's disk
 // audio driver writes), one line each: "<start ms> <length ms> <hz>".
-// tone_probe --last MS FILE RATE: the largest magnitude of the samples of the file's last MS
-// milliseconds, and the file's length in milliseconds: "<peak> <length ms>".
-#include <algorithm>
+// tone_probe --end FILE RATE: how long the file is silent at its end, 0 when its last sample
+// sounds, and its length: "<silent ms> <length ms>".
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,26 +39,25 @@ void PrintTones(const std::vector<float>& samples, double rate) {
   }
 }
 
-void PrintTail(const std::vector<float>& samples, double rate, double ms) {
-  const auto count = std::min(samples.size(), static_cast<std::size_t>(rate * ms / 1000.0));
-  float peak = 0;
-  for (std::size_t i = samples.size() - count; i < samples.size(); ++i) {
-    peak = std::max(peak, std::fabs(samples[i]));
+void PrintSilentEnd(const std::vector<float>& samples, double rate) {
+  std::size_t silent = 0;
+  while (silent < samples.size() && std::fabs(samples[samples.size() - 1 - silent]) < Quiet) {
+    ++silent;
   }
-  std::printf("%.6f %.1f\n", peak, 1000.0 * static_cast<double>(samples.size()) / rate);
+  std::printf("%.3f %.1f\n", 1000.0 * static_cast<double>(silent) / rate,
+              1000.0 * static_cast<double>(samples.size()) / rate);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  double lastMs = 0;
-  if (argc == 5 && std::string(argv[1]) == "--last") {
-    lastMs = std::atof(argv[2]);
-    argv += 2;
-    argc -= 2;
+  const bool end = argc == 4 && std::string(argv[1]) == "--end";
+  if (end) {
+    ++argv;
+    --argc;
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: tone_probe [--last MS] FILE RATE\n");
+    std::fprintf(stderr, "usage: tone_probe [--end] FILE RATE\n");
     return 2;
   }
   std::ifstream file(argv[1], std::ios::binary);
@@ -74,8 +72,8 @@ int main(int argc, char** argv) {
     std::memcpy(&samples[i], bytes.data() + i * sizeof(float), sizeof(float));
   }
   const double rate = std::atof(argv[2]);
-  if (lastMs > 0) {
-    PrintTail(samples, rate, lastMs);
+  if (end) {
+    PrintSilentEnd(samples, rate);
   } else {
     PrintTones(samples, rate);
   }
