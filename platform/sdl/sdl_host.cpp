@@ -28,6 +28,9 @@ using namespace std::chrono_literals;
 // Set by SIGINT, SIGTERM and the window's close; the program's thread ends at its next call.
 std::atomic<bool> EndRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+// Set by the program's thread once it has taken a request to end up, or has come to the host's End
+// by itself: what is left is closing the window and the sound device, tens of milliseconds.
+std::atomic<bool> Ending{false};
 
 // Wakes the tick thread, which watches that the program does end (sem_post is safe in a signal
 // handler).
@@ -63,9 +66,11 @@ constexpr int DelayStepMs = 5;
 constexpr auto ButtonChangeLifetime = 500ms;
 constexpr std::size_t MaxButtonChanges = 8;
 constexpr std::size_t MaxKeys = 32;
-// When the program's thread has not ended this long after it was asked to, the tick thread ends
-// the process itself.
+// When the program's thread has not taken up a request to end this long after it came, the tick
+// thread ends the process itself; and when it has, but has not finished ending after the longer
+// time.
 constexpr auto EndGrace = 75ms;
+constexpr auto EndingGrace = 1000ms;
 
 constexpr int SampleRate = 48000;
 constexpr int AudioBufferSamples = 512;
@@ -180,6 +185,7 @@ SdlHost::~SdlHost() {
 void SdlHost::EndIfAsked() {
   if (!EndRequested.load(std::memory_order_relaxed) || halting_ || !OnMainThread()) return;
   halting_ = true;
+  Ending.store(true, std::memory_order_relaxed);
   Halt(1);
 }
 
@@ -293,7 +299,8 @@ void SdlHost::TickLoop() {
     // early.
     const Clock::time_point deadline = origin + TickTime(ticks + 1);
     Clock::time_point wake = deadline;
-    if (endSeen != Clock::time_point{}) wake = std::min(wake, endSeen + EndGrace);
+    const auto grace = Ending.load(std::memory_order_relaxed) ? EndingGrace : EndGrace;
+    if (endSeen != Clock::time_point{}) wake = std::min(wake, endSeen + grace);
     const auto sinceEpoch =
         std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
     timespec until{static_cast<time_t>(sinceEpoch / 1'000'000'000),
@@ -308,15 +315,20 @@ void SdlHost::TickLoop() {
       // calls nothing for a while, or stuck in a call that does not return. The promise to end
       // within a tenth of a second holds in every state: past the grace time the process ends
       // from here, silent. It cannot run the exit chain from this thread while the program's
-      // thread goes on, so it ends with _exit.
+      // thread goes on, so it ends with _exit, and says so: a loop that never calls the host
+      // is a fault to be found. Once the program's thread is ending, it is given the time to
+      // finish.
       if (endSeen == Clock::time_point{}) endSeen = now;
-      if (now - endSeen >= EndGrace) {
+      const auto grace = Ending.load(std::memory_order_relaxed) ? EndingGrace : EndGrace;
+      if (now - endSeen >= grace) {
         if (synth_) {
           // One more buffer, to fade out what sounds.
           synth_->Silence();
           const auto giveUp = Clock::now() + 15ms;
           while (!synth_->Silent() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
         }
+        std::fprintf(stderr, "vorlen-kesh: the game did not end within %d ms of the request\n",
+                     static_cast<int>(std::chrono::milliseconds(grace).count()));
         _exit(1);
       }
     }
@@ -516,6 +528,8 @@ void SdlHost::WaitOnEvents(int timeoutMs) {
     HandleEvent(event);
     TakeQueuedEvents();
   }
+  // A signal wakes nothing: it is seen here, after the wait.
+  EndIfAsked();
 }
 
 void SdlHost::WaitForEvents(int maxMs) {
@@ -762,6 +776,7 @@ std::string SdlHost::TextReadLine() {
 
 void SdlHost::End(int code) {
   halting_ = true;
+  Ending.store(true, std::memory_order_relaxed);
   CloseAudio();
   StopTick();
   DestroyWindow();

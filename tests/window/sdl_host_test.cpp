@@ -108,8 +108,28 @@ TEST_F(SdlHostEnding, ASignalEndsTheProgramThroughHaltAtItsNextCall) {
       testing::ExitedWithCode(1), "exit chain ran");
 }
 
+void SlowExitProc() {
+  std::this_thread::sleep_for(300ms);
+  std::fputs("slow exit procedure ran\n", stderr);
+}
+
+TEST_F(SdlHostEnding, AnEndUnderWayIsGivenTheTimeToFinish) {
+  // Closing the window and the sound device take tens of milliseconds; the tick thread must not
+  // cut short an end that the program's thread has begun.
+  EXPECT_EXIT(
+      {
+        SdlHost host(Muted());
+        SetHost(&host);
+        AddExitProc(SlowExitProc);
+        raise(SIGTERM);
+        host.Delay(10'000);
+      },
+      testing::ExitedWithCode(1), "^slow exit procedure ran\n$");
+}
+
 TEST_F(SdlHostEnding, ASignalEndsAProgramThatNeverCallsTheHost) {
-  // The tick thread ends it, soon, without the exit chain that only the program's thread runs.
+  // The tick thread ends it, soon, without the exit chain that only the program's thread runs,
+  // and says so.
   EXPECT_EXIT(
       {
         SdlHost host(Muted());
@@ -122,7 +142,8 @@ TEST_F(SdlHostEnding, ASignalEndsAProgramThatNeverCallsTheHost) {
         std::fputs("still running\n", stderr);
         std::exit(0);
       },
-      testing::ExitedWithCode(1), "^$");
+      testing::ExitedWithCode(1),
+      "^vorlen-kesh: the game did not end within 75 ms of the request\n$");
 }
 
 }  // namespace

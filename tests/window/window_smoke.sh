@@ -9,124 +9,8 @@
 # window_smoke.sh VORLEN_KESH TONE_PROBE [sanitized]
 set -uo pipefail
 
-game=$1
-probe=$2
-build=${3:-plain}
-title='The Ultimate Vorlen Kesh'
-
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "Xvfb is not installed: the window is not tested"
-  exit 77
-fi
-for tool in openbox xdotool wmctrl; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "FAIL: $tool is not installed (tools/setup.sh lists it)"
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-game_pid=
-failures=0
-
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Xvfb finds a free display number itself and writes it to fd 3 once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "FAIL: Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER WAYLAND_DISPLAY
-# SDL asks D-Bus for the session bus as its video starts: none here, and none started for us.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-if [ "$build" = sanitized ]; then
-  # Mesa's software OpenGL leaves blocks behind when it is unloaded, and the leak check at the
-  # game's exit would report them as the game's: draw without OpenGL there.
-  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-fi
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  wmctrl -m >/dev/null 2>&1 && break
-  sleep 0.1
-done
-wmctrl -m >/dev/null 2>&1 || { echo "FAIL: openbox did not start"; exit 1; }
-
-# start NAME [VAR=VALUE...] -- [ARGS...]: runs the game in the background; its output goes to
-# $work/NAME.out and $work/NAME.err.
-start() {
-  local name=$1
-  shift
-  local vars=()
-  while [ "$1" != "--" ]; do
-    vars+=("$1")
-    shift
-  done
-  shift
-  env "${vars[@]}" "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null &
-  game_pid=$!
-}
-
-# Prints the id of the game's window once it is there.
-find_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1
-}
-
-# running: true while the game has not ended.
-running() { kill -0 "$game_pid" 2>/dev/null; }
-
-# finish SECONDS: waits for the game to end, at most SECONDS; sets rc (999 when it hung).
-finish() {
-  local deadline=$(($(now_ms) + $1 * 1000))
-  while running && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.01; done
-  if running; then
-    kill -KILL "$game_pid"
-    wait "$game_pid" 2>/dev/null
-    rc=999
-  else
-    wait "$game_pid"
-    rc=$?
-  fi
-  game_pid=
-}
-
-# click_at WINDOW X Y: a left click on the game's pixel (X, Y), whatever the window's scale and
-# letterbox.
-click_at() {
-  local window=$1 x=$2 y=$3 width height
-  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
-  width=$WIDTH
-  height=$HEIGHT
-  read -r wx wy < <(awk -v w="$width" -v h="$height" -v x="$x" -v y="$y" 'BEGIN {
-    s = w / 640; if (h / 480 < s) s = h / 480
-    printf "%d %d\n", (w - 640 * s) / 2 + (x + 0.5) * s, (h - 480 * s) / 2 + (y + 0.5) * s }')
-  xdotool mousemove --window "$window" "$wx" "$wy" click 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
+window_session "$@"
 
 # pick_colour_then_quit WINDOW: one round of clicks that answers "Color Monitor" on the
 # monitor-type screen and then "Quit to DOS" on the menu. The gaps are long enough for each screen
@@ -278,8 +162,4 @@ echo "== Without sound the game plays on, saying so once"
 no_sound no-such-driver no-such-driver exact
 no_sound alsa alsa may-have-a-card
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failures"
-  exit 1
-fi
-echo "All window checks passed."
+report_failures "window checks"

@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# Every way out of vorlen-kesh's window, from every state a user can leave it in: on a virtual X
+# server with a window manager, the game is brought to a state by clicks and drags, then its
+# window is closed or it gets SIGTERM. Each time it must end with 1, at once (the time from the
+# request to its end is printed), with the speaker silent at the end of what SDL's disk driver
+# recorded, and with nothing on stderr (under the sanitizers: no leak report). The right
+# button, where the game takes it as the way out, ends it with 1 too; "Quit to DOS" ends it with
+# 0 after the end card.
+#
+# ways_out.sh VORLEN_KESH TONE_PROBE [sanitized]   (VK_WAYS_OUT=REGEX: only the cases it matches)
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
+window_session "$@"
+
+if ! command -v import >/dev/null 2>&1; then
+  echo "FAIL: import is not installed (imagemagick; tools/setup.sh lists it)"
+  exit 1
+fi
+
+# The game runs at scale 1, so that the window's pixels are the game's.
+window=
+
+# Palette entries as the window shows them.
+Box=AAAAAA        # 8: a box that can be chosen
+Background=005500 # 11: behind the board, and the prompt line
+Black=000000      # 0
+Card=FF5555       # 10, while the intro card shows
+Red=AA0000        # 1: the first peg of the colour column
+
+at() { xdotool mousemove --window "$window" "$1" "$2"; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+# pixel X Y: the colour the window shows at (X, Y), as six hex digits.
+pixel() {
+  import -window "$window" -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null |
+    grep -o '#[0-9A-F]\{6\}' | tr -d '#'
+}
+
+# await_pixel X Y COLOUR SECONDS: true once the window shows COLOUR at (X, Y); with !COLOUR, once
+# it shows any other.
+await_pixel() {
+  local deadline=$(($(now_ms) + $4 * 1000)) seen
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    seen=$(pixel "$1" "$2")
+    if [ "${3:0:1}" = '!' ]; then
+      [ -n "$seen" ] && [ "$seen" != "${3:1}" ] && return 0
+    else
+      [ "$seen" = "$3" ] && return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# choose X Y PX PY COLOUR: clicks (X, Y) until the next screen shows COLOUR at (PX, PY). Each
+# screen is waited for before its click, so a click is repeated only when it was not taken.
+choose() {
+  local try
+  for try in 1 2 3; do
+    click "$1" "$2"
+    await_pixel "$3" "$4" "$5" 2 && return 0
+  done
+  return 1
+}
+
+# place_peg FROM_Y X Y: drags the peg at (25, FROM_Y) of the colour column into the hole at (X, Y)
+# and checks it is there (the pegs used are red); a peg that missed has flown back before the
+# next try.
+place_peg() {
+  local try
+  for try in 1 2 3; do
+    at 25 "$1"
+    sleep 0.05
+    xdotool mousedown 1
+    sleep 0.1
+    at "$2" "$3"
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.1
+    # Out of the way: the cursor is drawn over the hole.
+    at 200 240
+    sleep 0.25
+    [ "$(pixel "$2" "$3")" = "$Red" ] && return 0
+    sleep 2
+  done
+  return 1
+}
+
+# --- The states, each reached from the start; false when the game did not get there. ---
+
+# The calibration is over and the monitor-type screen waits for its click.
+reach_monitor() { await_pixel 100 180 "$Box" 20 && await_pixel 100 260 "$Black" 1; }
+reach_menu() { reach_monitor && choose 100 220 100 420 "$Box"; }
+# The difficulty grid, after the one-player item.
+reach_difficulty() { reach_menu && choose 100 180 140 140 "$Box"; }
+# The board of 4 holes and 6 colours, after the one-player item.
+reach_board() { reach_difficulty && choose 220 300 620 400 "$Background"; }
+# The names screen of the match.
+reach_names() { reach_menu && choose 100 380 100 420 "$Black"; }
+# The intro card, once "Hit Mouse-Right" creeps while the intro tune plays.
+reach_intro() { await_pixel 85 395 "$Card" 20 && sleep 6.5; }
+# A red peg taken from the colour column, held and moved with the left button down.
+reach_drag() {
+  reach_board || return 1
+  at 25 410
+  sleep 0.05
+  xdotool mousedown 1
+  local step
+  for step in 1 2 3 4; do
+    sleep 0.05
+    at $((25 + 40 * step)) $((410 - 30 * step))
+  done
+  sleep 0.2
+}
+# A peg dropped far from its hole, on its flight back to the colour column (about 1.4 s).
+reach_flight() {
+  reach_drag || return 1
+  at 600 100
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.3
+}
+# The jingle after the computer has broken the code 1 1 with strategy 2 on 2 holes and 2
+# colours: the first tone longer than a click's (96 ms) is the jingle.
+reach_jingle() {
+  reach_menu && choose 100 260 140 140 "$Box" && choose 140 140 620 400 "$Background" &&
+    place_peg 410 335 50 && place_peg 410 365 50 || return 1
+  local deadline=$(($(now_ms) + 30000))
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    "$probe" "$sound" 48000 | awk '$2 > 250 { found = 1 } END { exit !found }' && {
+      sleep 0.2
+      return 0
+    }
+    sleep 0.1
+  done
+  return 1
+}
+# strategy2_plays HOLES COLOURS: strategy 2 playing against a secret of red pegs, 1.5 s after the
+# secret was entered: the pegs of its first guess fly, and it searches between its guesses.
+strategy2_plays() {
+  local holes=$1 colours=$2 k
+  local left=$(((640 - (50 * holes + 30)) / 2))
+  reach_menu && choose 100 260 140 140 "$Box" &&
+    choose $((40 * holes + 60)) $((40 * colours + 60)) 620 400 "$Background" || return 1
+  for k in $(seq "$holes"); do
+    place_peg 410 $((left + 10 + 20 * holes + 30 * k)) 50 || return 1
+  done
+  sleep 1.5
+}
+# At the largest size, where a search can take seconds.
+reach_computer_play() { strategy2_plays 10 10; }
+# Six pegs fly for a guess of 6 holes, in about 6 s.
+reach_computer_play_6x8() { strategy2_plays 6 8; }
+# Compared strategies on 4 holes and 6 colours, 9999 games running.
+reach_comparison() {
+  reach_menu && choose 100 300 140 140 "$Box" && choose 220 300 100 460 "$Box" || return 1
+  local digit
+  for digit in 1 2 3 4; do
+    click 100 420
+    sleep 0.3
+  done
+  choose 100 460 100 460 "!$Box" && sleep 0.5
+}
+# "Hit right key of mouse", after a comparison of no games at all.
+reach_hit_right() {
+  reach_menu && choose 100 300 140 140 "$Box" && choose 140 140 100 460 "$Box" &&
+    choose 100 460 5 5 "$Background"
+}
+# The end card after "Quit to DOS", waiting for the right button while the end tune plays.
+reach_end_card() { reach_menu && choose 100 420 100 180 "$Black" && sleep 0.5; }
+
+# --- The ways out ---
+
+# request HOW: asks the game to end. close: the window manager's close of the window; TERM:
+# the signal; right: the right button pressed and held; right-click: pressed and released.
+request() {
+  case $1 in
+    close) wmctrl -i -c "$window" ;;
+    TERM) kill -TERM "$game_pid" ;;
+    right) xdotool mousedown 3 ;;
+    right-click) xdotool click 3 ;;
+  esac
+}
+
+# way_out NAME STATE HOW CODE SECONDS [ARGS...]: the game, with ARGS, is brought to STATE and
+# asked to end by HOW; it must end with CODE within SECONDS, silent and with nothing on stderr.
+way_out() {
+  local name=$1 state=$2 how=$3 code=$4 seconds=$5
+  shift 5
+  [[ $name =~ ${VK_WAYS_OUT:-.} ]] || return
+  sound=$work/$name.raw
+  start "$name" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound" -- --scale 1 "$@"
+  window=$(find_window)
+  if [ -z "$window" ]; then
+    fail "$name: no window"
+    finish 1
+    return
+  fi
+  if ! "reach_$state"; then
+    # What the window showed instead is left in the working directory.
+    import -window "$window" "ways_out-$name-stuck.png" 2>/dev/null
+    fail "$name: the game did not get to the $state state (ways_out-$name-stuck.png shows where)"
+    finish 1
+    xdotool mouseup 1 mouseup 3
+    return
+  fi
+  local began took
+  began=$(now_us)
+  request "$how"
+  finish "$seconds"
+  took=$(((ended_us - began) / 1000))
+  # The buttons come up again for the next game.
+  xdotool mouseup 1 mouseup 3 2>/dev/null
+  # The tone that sounded fades out within the last buffer, which may end right after it.
+  local silent
+  silent=$("$probe" --end "$sound" 48000 2>/dev/null)
+  echo "$name: exit code $rc, $took ms after the request; silent for the last ${silent%% *} ms"
+  if [ "$rc" -eq 999 ]; then
+    fail "$name: the game did not end within $seconds s"
+  elif [ "$rc" -ne "$code" ]; then
+    fail "$name: exit code $rc, not $code"
+  fi
+  if [ -z "$silent" ]; then
+    fail "$name: no sound was recorded"
+  elif [ "${silent%% *}" = 0.000 ]; then
+    fail "$name: the speaker still sounds at the end of the recording (${silent#* } ms long)"
+  fi
+  [ -s "$work/$name.err" ] && fail "$name: wrote to stderr: $(head -c 3000 "$work/$name.err")"
+}
+
+# The states with what the game is given: the intro card only without introoff, the end card
+# only without endoff.
+states=(
+  "intro endoff"
+  "monitor introoff endoff"
+  "menu introoff endoff"
+  "difficulty introoff endoff"
+  "names introoff endoff"
+  "drag introoff endoff"
+  "flight introoff endoff"
+  "jingle introoff endoff"
+  "computer_play introoff endoff"
+  "comparison introoff endoff"
+  "hit_right introoff endoff"
+  "end_card introoff"
+)
+
+echo "== Closing the window and SIGTERM end the game with 1 at once, in every state"
+for entry in "${states[@]}"; do
+  read -r state args <<<"$entry"
+  for how in close TERM; do
+    # shellcheck disable=SC2086
+    way_out "$state-$how" "$state" "$how" 1 5 $args
+  done
+done
+
+echo "== The right button ends the game with 1 where it is the way out; Quit to DOS ends it with 0"
+way_out right-in-code-entry board right 1 5 introoff
+# Strategy 2 looks at the button at every node of its search, not while its pegs fly: the game
+# ends once the search for the next guess starts, after the pegs and pins of the first guess.
+way_out right-in-computer-play computer_play_6x8 right 1 30 introoff
+# The comparison's games of strategy 2 search all the time.
+way_out right-in-comparison comparison right 1 5 introoff
+way_out quit-to-dos end_card right-click 0 5 introoff
+
+report_failures "ways out"

@@ -1,0 +1,146 @@
+# Sourced by the window tests: a virtual X server with a window manager, and the game run and
+# driven in it.
+#
+# After `window_session GAME PROBE [sanitized]`: $game, $probe, $build, $work (a directory removed
+# at the end), $DISPLAY; `fail` counts failures and `report_failures` ends the script with them.
+# When Xvfb is missing the script ends with 77 (skipped).
+
+title='The Ultimate Vorlen Kesh'
+work=
+xvfb_pid=
+wm_pid=
+game_pid=
+failures=0
+
+window_session_cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  [ -n "$work" ] && rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+report_failures() {
+  if [ "$failures" -gt 0 ]; then
+    echo "$failures failures"
+    exit 1
+  fi
+  echo "All $1 passed."
+  exit 0
+}
+
+# The clock in microseconds and in milliseconds, read without starting a process.
+now_us() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t)); }
+now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t / 1000)); }
+
+window_session() {
+  game=$1
+  probe=$2
+  build=${3:-plain}
+
+  if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "Xvfb is not installed: the window is not tested"
+    exit 77
+  fi
+  local tool
+  for tool in openbox xdotool wmctrl; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "FAIL: $tool is not installed (tools/setup.sh lists it)"
+      exit 1
+    fi
+  done
+
+  work=$(mktemp -d)
+  trap window_session_cleanup EXIT
+
+  # Xvfb finds a free display number itself and writes it to fd 3 once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$work/display" ]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit 1
+  fi
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER WAYLAND_DISPLAY
+  # SDL asks D-Bus for the session bus as its video starts: none here, and none started for us.
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
+  if [ "$build" = sanitized ]; then
+    # Mesa's software OpenGL leaves blocks behind when it is unloaded, and the leak check at the
+    # game's exit would report them as the game's: draw without OpenGL there.
+    export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  fi
+
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    wmctrl -m >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  wmctrl -m >/dev/null 2>&1 || {
+    echo "FAIL: openbox did not start"
+    exit 1
+  }
+}
+
+# start NAME [VAR=VALUE...] -- [ARGS...]: runs the game in the background; its output goes to
+# $work/NAME.out and $work/NAME.err.
+start() {
+  local name=$1
+  shift
+  local vars=()
+  while [ "$1" != "--" ]; do
+    vars+=("$1")
+    shift
+  done
+  shift
+  env "${vars[@]}" "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null &
+  game_pid=$!
+}
+
+# Prints the id of the game's window once it is there.
+find_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1
+}
+
+# running: true while the game has not ended.
+running() { kill -0 "$game_pid" 2>/dev/null; }
+
+# finish SECONDS: waits for the game to end, at most SECONDS; sets rc (999 when it hung) and
+# ended_us, the clock (now_us) when it was seen gone.
+finish() {
+  local deadline=$(($(now_us) + $1 * 1000000))
+  while running && [ "$(now_us)" -lt "$deadline" ]; do sleep 0.002; done
+  ended_us=$(now_us)
+  if running; then
+    kill -KILL "$game_pid"
+    wait "$game_pid" 2>/dev/null
+    rc=999
+  else
+    wait "$game_pid"
+    rc=$?
+  fi
+  game_pid=
+}
+
+# click_at WINDOW X Y [BUTTON]: a click on the game's pixel (X, Y), whatever the window's scale
+# and letterbox.
+click_at() {
+  local window=$1 x=$2 y=$3 button=${4:-1} width height
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+  width=$WIDTH
+  height=$HEIGHT
+  read -r wx wy < <(awk -v w="$width" -v h="$height" -v x="$x" -v y="$y" 'BEGIN {
+    s = w / 640; if (h / 480 < s) s = h / 480
+    printf "%d %d\n", (w - 640 * s) / 2 + (x + 0.5) * s, (h - 480 * s) / 2 + (y + 0.5) * s }')
+  xdotool mousemove --window "$window" "$wx" "$wy" click "$button"
+}
