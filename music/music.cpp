@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 #include "platform/host.h"
 #include "platform/runtime.h"
@@ -21,6 +22,8 @@ std::array<std::atomic<char>, MaxTuneLength> MusicString{};
 std::atomic<std::uint16_t> MusicLength{0};
 // 1-based index of the next character to read; 0 while idle.
 std::atomic<std::uint16_t> MusicPos{0};
+// True while MusicTimerTick runs.
+std::atomic<bool> TickUnderWay{false};
 std::atomic<std::uint16_t> NoteTicks{0};
 std::atomic<std::uint16_t> GapTicks{0};
 std::atomic<std::uint16_t> NoteLength{4};
@@ -222,9 +225,13 @@ MusicState MusicSnapshot() {
 }
 
 void StopMusic() {
-  MusicPos.store(0, std::memory_order_release);
+  MusicPos.store(0, std::memory_order_seq_cst);
   NoteTicks.store(0, std::memory_order_relaxed);
   GapTicks.store(0, std::memory_order_relaxed);
+  // A tick under way on the host's tick thread may have read the tune before it was stopped and
+  // still sound its note: the speaker is silenced once that tick is over. A tick that starts
+  // later sees the tune stopped.
+  while (TickUnderWay.load(std::memory_order_seq_cst)) std::this_thread::yield();
   SpeakerOff();
 }
 
@@ -243,7 +250,9 @@ void PlayMusic(std::string_view tune) {
   MusicPos.store(1, std::memory_order_release);
 }
 
-void MusicTimerTick() {
+namespace {
+
+void PlayOneTick() {
   const std::uint16_t noteTicks = NoteTicks.load(std::memory_order_relaxed);
   if (noteTicks > 0) {
     NoteTicks.store(noteTicks - 1, std::memory_order_relaxed);
@@ -256,7 +265,7 @@ void MusicTimerTick() {
     SpeakerOff();
     return;
   }
-  const std::uint16_t armedAt = MusicPos.load(std::memory_order_acquire);
+  const std::uint16_t armedAt = MusicPos.load(std::memory_order_seq_cst);
   if (armedAt == 0) return;
   TuneReader reader;
   if (reader.AtEnd()) {
@@ -269,6 +278,14 @@ void MusicTimerTick() {
     if (reader.Command(command)) break;
   }
   reader.Commit(armedAt);
+}
+
+}  // namespace
+
+void MusicTimerTick() {
+  TickUnderWay.store(true, std::memory_order_seq_cst);
+  PlayOneTick();
+  TickUnderWay.store(false, std::memory_order_release);
 }
 
 void InitMusic() {

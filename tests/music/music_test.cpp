@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -279,6 +283,47 @@ TEST_F(MusicTest, InitMusicInstallsTheTickAndTheExitProcedureTakesItOff) {
   ASSERT_EQ(host_.events.size(), 1u);
   EXPECT_EQ(host_.events[0].divisor, 0);
   EXPECT_EQ(MusicSnapshot().musicPos, 0);
+}
+
+// A speaker that keeps the tick thread inside its note until the test lets it go on, and records
+// the note only then, as the sound device would hear it.
+class SlowSpeakerHost : public SpeakerHost {
+ public:
+  void SpeakerTone(int divisor) override {
+    inTone = true;
+    while (!letGo) std::this_thread::yield();
+    std::lock_guard lock(mutex);
+    heard.push_back(divisor);
+  }
+  void SpeakerOff() override {
+    std::lock_guard lock(mutex);
+    heard.push_back(0);
+  }
+  std::atomic<bool> inTone{false};
+  std::atomic<bool> letGo{false};
+  std::mutex mutex;
+  std::vector<int> heard;
+};
+
+TEST(MusicThreads, StopMusicSilencesTheNoteOfATickThatWasUnderWay) {
+  SlowSpeakerHost host;
+  SetHost(&host);
+  InitMusic();
+  host.heard.clear();
+  PlayMusic("c");
+  std::thread tick(MusicTimerTick);
+  while (!host.inTone) std::this_thread::yield();
+  // The tick has read the tune and is sounding its note as the program stops the music.
+  std::thread stop(StopMusic);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  host.letGo = true;
+  tick.join();
+  stop.join();
+  ASSERT_EQ(host.heard.size(), 3u);
+  EXPECT_NE(host.heard[1], 0);
+  EXPECT_EQ(host.heard.back(), 0) << "the speaker was left sounding";
+  EXPECT_EQ(MusicSnapshot().musicPos, 0);
+  SetHost(nullptr);
 }
 
 }  // namespace
