@@ -1,0 +1,154 @@
+# Sourced after window_session.sh: drives the game in its window at scale 1, reading the window's
+# pixels back to know which screen is up, and brings it to each state a user can be in
+# (`reach_STATE`, false when the game did not get there). Set `window` to the game's window first.
+# The game runs at scale 1, so that the window's pixels are the game's.
+window=
+
+# Palette entries as the window shows them.
+Box=AAAAAA        # 8: a box that can be chosen
+Background=005500 # 11: behind the board, and the prompt line
+Black=000000      # 0
+Card=FF5555       # 10, while the intro card shows
+Red=AA0000        # 1: the first peg of the colour column
+
+at() { xdotool mousemove --window "$window" "$1" "$2"; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+# pixel X Y: the colour the window shows at (X, Y), as six hex digits.
+pixel() {
+  import -window "$window" -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null |
+    grep -o '#[0-9A-F]\{6\}' | tr -d '#'
+}
+
+# await_pixel X Y COLOUR SECONDS: true once the window shows COLOUR at (X, Y); with !COLOUR, once
+# it shows any other.
+await_pixel() {
+  local deadline=$(($(now_ms) + $4 * 1000)) seen
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    seen=$(pixel "$1" "$2")
+    if [ "${3:0:1}" = '!' ]; then
+      [ -n "$seen" ] && [ "$seen" != "${3:1}" ] && return 0
+    else
+      [ "$seen" = "$3" ] && return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# choose X Y PX PY COLOUR: clicks (X, Y) until the next screen shows COLOUR at (PX, PY). Each
+# screen is waited for before its click, so a click is repeated only when it was not taken.
+choose() {
+  local try
+  for try in 1 2 3; do
+    click "$1" "$2"
+    await_pixel "$3" "$4" "$5" 2 && return 0
+  done
+  return 1
+}
+
+# place_peg FROM_Y X Y: drags the peg at (25, FROM_Y) of the colour column into the hole at (X, Y)
+# and checks it is there (the pegs used are red); a peg that missed has flown back before the
+# next try.
+place_peg() {
+  local try
+  for try in 1 2 3; do
+    at 25 "$1"
+    sleep 0.05
+    xdotool mousedown 1
+    sleep 0.1
+    at "$2" "$3"
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.1
+    # Out of the way: the cursor is drawn over the hole.
+    at 200 240
+    sleep 0.25
+    [ "$(pixel "$2" "$3")" = "$Red" ] && return 0
+    sleep 2
+  done
+  return 1
+}
+
+# --- The states, each reached from the start; false when the game did not get there. ---
+
+# The calibration is over and the monitor-type screen waits for its click.
+reach_monitor() { await_pixel 100 180 "$Box" 20 && await_pixel 100 260 "$Black" 1; }
+reach_menu() { reach_monitor && choose 100 220 100 420 "$Box"; }
+# The difficulty grid, after the one-player item.
+reach_difficulty() { reach_menu && choose 100 180 140 140 "$Box"; }
+# The board of 4 holes and 6 colours, after the one-player item.
+reach_board() { reach_difficulty && choose 220 300 620 400 "$Background"; }
+# The names screen of the match.
+reach_names() { reach_menu && choose 100 380 100 420 "$Black"; }
+# The intro card, once "Hit Mouse-Right" creeps while the intro tune plays.
+reach_intro() { await_pixel 85 395 "$Card" 20 && sleep 6.5; }
+# A red peg taken from the colour column, held and moved with the left button down.
+reach_drag() {
+  reach_board || return 1
+  at 25 410
+  sleep 0.05
+  xdotool mousedown 1
+  local step
+  for step in 1 2 3 4; do
+    sleep 0.05
+    at $((25 + 40 * step)) $((410 - 30 * step))
+  done
+  sleep 0.2
+}
+# A peg dropped far from its hole, on its flight back to the colour column (about 1.4 s).
+reach_flight() {
+  reach_drag || return 1
+  at 600 100
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.3
+}
+# The jingle after the computer has broken the code 1 1 with strategy 2 on 2 holes and 2
+# colours: the first tone longer than a click's (96 ms) is the jingle.
+reach_jingle() {
+  reach_menu && choose 100 260 140 140 "$Box" && choose 140 140 620 400 "$Background" &&
+    place_peg 410 335 50 && place_peg 410 365 50 || return 1
+  local deadline=$(($(now_ms) + 30000))
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    "$probe" "$sound" 48000 | awk '$2 > 250 { found = 1 } END { exit !found }' && {
+      sleep 0.2
+      return 0
+    }
+    sleep 0.1
+  done
+  return 1
+}
+# strategy2_plays HOLES COLOURS: strategy 2 playing against a secret of red pegs, 1.5 s after the
+# secret was entered: the pegs of its first guess fly, and it searches between its guesses.
+strategy2_plays() {
+  local holes=$1 colours=$2 k
+  local left=$(((640 - (50 * holes + 30)) / 2))
+  reach_menu && choose 100 260 140 140 "$Box" &&
+    choose $((40 * holes + 60)) $((40 * colours + 60)) 620 400 "$Background" || return 1
+  for k in $(seq "$holes"); do
+    place_peg 410 $((left + 10 + 20 * holes + 30 * k)) 50 || return 1
+  done
+  sleep 1.5
+}
+# At the largest size, where a search can take seconds.
+reach_computer_play() { strategy2_plays 10 10; }
+# Six pegs fly for a guess of 6 holes, in about 6 s.
+reach_computer_play_6x8() { strategy2_plays 6 8; }
+# Compared strategies on 4 holes and 6 colours, 9999 games running.
+reach_comparison() {
+  reach_menu && choose 100 300 140 140 "$Box" && choose 220 300 100 460 "$Box" || return 1
+  local digit
+  for digit in 1 2 3 4; do
+    click 100 420
+    sleep 0.3
+  done
+  choose 100 460 100 460 "!$Box" && sleep 0.5
+}
+# "Hit right key of mouse", after a comparison of no games at all.
+reach_hit_right() {
+  reach_menu && choose 100 300 140 140 "$Box" && choose 140 140 100 460 "$Box" &&
+    choose 100 460 5 5 "$Background"
+}
+# The end card after "Quit to DOS", waiting for the right button while the end tune plays.
+reach_end_card() { reach_menu && choose 100 420 100 180 "$Black" && sleep 0.5; }
