@@ -7,101 +7,10 @@
 # window_screenshot.sh VORLEN_KESH [sanitized]
 set -uo pipefail
 
-game=$1
-build=${2:-plain}
-title='The Ultimate Vorlen Kesh'
-
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "Xvfb is not installed: the window is not tested"
-  exit 77
-fi
-for tool in openbox xdotool wmctrl; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "FAIL: $tool is not installed (tools/setup.sh lists it)"
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-game_pid=
-failures=0
-
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Xvfb finds a free display number itself and writes it to fd 3 once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "FAIL: Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER WAYLAND_DISPLAY XDG_CONFIG_HOME
-# SDL asks D-Bus for the session bus as its video starts: none here, and none started for us.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-if [ "$build" = sanitized ]; then
-  # As in window_smoke.sh: no OpenGL, whose blocks left at unloading the leak check would blame
-  # on the game.
-  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-fi
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  wmctrl -m >/dev/null 2>&1 && break
-  sleep 0.1
-done
-wmctrl -m >/dev/null 2>&1 || { echo "FAIL: openbox did not start"; exit 1; }
-
-running() { kill -0 "$game_pid" 2>/dev/null; }
-
-# finish SECONDS: waits for the game to end, at most SECONDS; sets rc (999 when it hung).
-finish() {
-  local deadline=$(($(now_ms) + $1 * 1000))
-  while running && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.01; done
-  if running; then
-    kill -KILL "$game_pid"
-    wait "$game_pid" 2>/dev/null
-    rc=999
-  else
-    wait "$game_pid"
-    rc=$?
-  fi
-  game_pid=
-}
-
-# click_at WINDOW X Y: a left click on the game's pixel (X, Y), whatever the window's scale.
-click_at() {
-  local window=$1 x=$2 y=$3 width height
-  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
-  width=$WIDTH
-  height=$HEIGHT
-  read -r wx wy < <(awk -v w="$width" -v h="$height" -v x="$x" -v y="$y" 'BEGIN {
-    s = w / 640; if (h / 480 < s) s = h / 480
-    printf "%d %d\n", (w - 640 * s) / 2 + (x + 0.5) * s, (h - 480 * s) / 2 + (y + 0.5) * s }')
-  xdotool mousemove --window "$window" "$wx" "$wy" click 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
+window_session "$1" none "${2:-plain}"
+# The pictures folder comes from the HOME each run is given.
+unset XDG_CONFIG_HOME
 
 # png_size FILE: "WIDTH HEIGHT" from the PNG's header, or nothing when it is not a PNG.
 png_size() {
@@ -115,12 +24,9 @@ png_size() {
 # must end with 0.
 press_f12() {
   local name=$1 home=$2 presses=$3
-  HOME=$home "$game" --mute --scale 1 introoff endoff >"$work/$name.out" 2>"$work/$name.err" \
-    </dev/null &
-  game_pid=$!
+  start "$name" HOME="$home" -- --mute --scale 1 introoff endoff
   local window
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null |
-    head -n 1)
+  window=$(find_window)
   if [ -z "$window" ]; then
     fail "$name: no window"
     finish 1
@@ -181,8 +87,4 @@ lines=$(wc -l <"$work/not-saved.err")
 grep -q '^vorlen-kesh: screenshot not saved: ' "$work/not-saved.err" ||
   fail "not-saved: no \"screenshot not saved\" line"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failures"
-  exit 1
-fi
-echo "All screenshot checks passed."
+report_failures "screenshot checks"
