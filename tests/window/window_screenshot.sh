@@ -43,15 +43,7 @@ press_f12() {
       sleep 0.05
     done
   done
-  # The monitor type, then "Quit to DOS", until the game ends; see window_smoke.sh.
-  deadline=$(($(now_ms) + 20000))
-  while running && [ "$(now_ms)" -lt "$deadline" ]; do
-    click_at "$window" 100 220 2>/dev/null
-    sleep 0.6
-    click_at "$window" 100 420 2>/dev/null
-    sleep 0.6
-  done
-  finish 5
+  quit_from_monitor "$window"
   [ "$rc" -eq 0 ] || fail "$name: exit code $rc after the screenshots, not 0"
   echo "$name: stderr: $(cat "$work/$name.err")"
 }

@@ -132,15 +132,35 @@ finish() {
   game_pid=
 }
 
-# click_at WINDOW X Y [BUTTON]: a click on the game's pixel (X, Y), whatever the window's scale
-# and letterbox.
-click_at() {
-  local window=$1 x=$2 y=$3 button=${4:-1} width height
-  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
-  width=$WIDTH
-  height=$HEIGHT
-  read -r wx wy < <(awk -v w="$width" -v h="$height" -v x="$x" -v y="$y" 'BEGIN {
+# window_point WINDOW X Y: where the game's pixel (X, Y) is in the window, whatever the window's
+# scale and letterbox.
+window_point() {
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$2" -v y="$3" 'BEGIN {
     s = w / 640; if (h / 480 < s) s = h / 480
-    printf "%d %d\n", (w - 640 * s) / 2 + (x + 0.5) * s, (h - 480 * s) / 2 + (y + 0.5) * s }')
-  xdotool mousemove --window "$window" "$wx" "$wy" click "$button"
+    printf "%d %d\n", (w - 640 * s) / 2 + (x + 0.5) * s, (h - 480 * s) / 2 + (y + 0.5) * s }'
+}
+
+# click_at WINDOW X Y [BUTTON]: a click on the game's pixel (X, Y).
+click_at() {
+  local wx wy
+  read -r wx wy < <(window_point "$1" "$2" "$3")
+  xdotool mousemove --window "$1" "$wx" "$wy" click "${4:-1}"
+}
+
+# quit_from_monitor WINDOW: answers "Color Monitor" on the monitor-type screen and then "Quit to
+# DOS" on the menu, in rounds until the game has ended (20 s at most), then waits for its end
+# (sets rc as finish does). The gaps are long enough for each screen to be up before the click
+# meant for it; a click that comes too early (the speed calibration comes first) lands on the
+# monitor screen's border, where the pointer is held outside its boxes, or is forgotten, and the
+# next round tries again.
+quit_from_monitor() {
+  local deadline=$(($(now_ms) + 20000))
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    click_at "$1" 100 220 2>/dev/null
+    sleep 0.6
+    click_at "$1" 100 420 2>/dev/null
+    sleep 0.6
+  done
+  finish 5
 }

@@ -12,18 +12,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 window_session "$@"
 
-# pick_colour_then_quit WINDOW: one round of clicks that answers "Color Monitor" on the
-# monitor-type screen and then "Quit to DOS" on the menu. The gaps are long enough for each screen
-# to be up before the click meant for it; a click that comes too early lands on the monitor
-# screen's border (where the pointer is held outside its boxes) or is forgotten, and the next
-# round tries again.
-pick_colour_then_quit() {
-  click_at "$1" 100 220 2>/dev/null
-  sleep 0.6
-  click_at "$1" 100 420 2>/dev/null
-  sleep 0.6
-}
-
 # play_monitor_choice NAME [VAR=VALUE...] -- [ARGS...]: answers the monitor type, then quits
 # from the menu; the game must then end with 0.
 play_monitor_choice() {
@@ -36,12 +24,7 @@ play_monitor_choice() {
     finish 1
     return
   fi
-  # The screen comes after the speed calibration; a click before it is not seen.
-  local deadline=$(($(now_ms) + 20000))
-  while running && [ "$(now_ms)" -lt "$deadline" ]; do
-    pick_colour_then_quit "$window"
-  done
-  finish 5
+  quit_from_monitor "$window"
   [ "$rc" -eq 0 ] || fail "$name: exit code $rc after the click, not 0"
 }
 
@@ -67,11 +50,7 @@ else
   done
   xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1920x1200' ||
     fail "fullscreen: F11 did not fill the screen: $(xdotool getwindowgeometry "$window")"
-  deadline=$(($(now_ms) + 20000))
-  while running && [ "$(now_ms)" -lt "$deadline" ]; do
-    pick_colour_then_quit "$window"
-  done
-  finish 5
+  quit_from_monitor "$window"
   [ "$rc" -eq 0 ] || fail "fullscreen: exit code $rc after the click, not 0"
 fi
 
