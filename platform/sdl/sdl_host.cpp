@@ -496,6 +496,7 @@ void SdlHost::ToggleFullscreen() {
   fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   exposed_ = true;
+  if (options_.fullscreenChanged) options_.fullscreenChanged(fullscreen_);
 }
 
 // --- Events ---

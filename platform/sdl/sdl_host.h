@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,10 +23,20 @@ struct SDL_Texture;
 union SDL_Event;
 class SpeakerSynth;
 
+// How the 640 x 480 picture fills a window or a screen that is not a whole multiple of it.
+enum class ScaleFilter {
+  Whole,  // the largest whole multiple that fits, centred on black: every pixel the same size
+  Sharp,  // a whole multiple up, then a smooth step down to the size that fills the window
+};
+
 struct SdlHostOptions {
   int scale = 0;  // pixels of the window per pixel of the game; 0: the largest that fits
   bool fullscreen = false;
   bool mute = false;  // no sound device at all
+  ScaleFilter filter = ScaleFilter::Whole;
+  // Called on the program's thread when the player switches between the window and the whole
+  // screen (F11, Alt+Enter), with the new state, so that the choice can be kept.
+  std::function<void(bool fullscreen)> fullscreenChanged;
 };
 
 // The window is titled so.
