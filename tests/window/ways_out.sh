@@ -109,7 +109,8 @@ way_out right-in-code-entry board right 1 5 introoff
 # Strategy 2 looks at the button at every node of its search, not while its pegs fly: the game
 # ends once the search for the next guess starts, after the pegs and pins of the first guess.
 way_out right-in-computer-play computer_play_6x8 right 1 30 introoff
-# The comparison's games of strategy 2 search all the time.
+# Strategy 2 looks at the button at every node of its search, and the series plays a search in
+# every game: the game ends within the game under way.
 way_out right-in-comparison comparison right 1 5 introoff
 way_out quit-to-dos end_card right-click 0 5 introoff
 

@@ -135,15 +135,50 @@ strategy2_plays() {
 reach_computer_play() { strategy2_plays 10 10; }
 # Six pegs fly for a guess of 6 holes, in about 6 s.
 reach_computer_play_6x8() { strategy2_plays 6 8; }
-# Compared strategies on 4 holes and 6 colours, 9999 games running.
-reach_comparison() {
-  reach_menu && choose 100 300 140 140 "$Box" && choose 220 300 100 460 "$Box" || return 1
-  local digit
-  for digit in 1 2 3 4; do
-    click 100 420
-    sleep 0.3
+# region X Y W H: a digest of what the window shows in that rectangle.
+region() {
+  import -window "$window" -depth 8 -crop "$3x$4+$1+$2" rgb:- 2>/dev/null | md5sum
+}
+
+# await_change X Y W H SECONDS BEFORE: true once the rectangle shows something other than BEFORE
+# (a digest from `region`).
+await_change() {
+  local deadline=$(($(now_ms) + $5 * 1000))
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    [ "$(region "$1" "$2" "$3" "$4")" != "$6" ] && return 0
+    sleep 0.02
   done
-  choose 100 460 100 460 "!$Box" && sleep 0.5
+  return 1
+}
+
+# count_digit D: clicks digit D on the game-count pad until the count shown has changed.
+count_digit() {
+  local before try
+  before=$(region 250 150 390 200)
+  for try in 1 2 3; do
+    click 100 $((40 * $1 + 60))
+    await_change 250 150 390 200 2 "$before" && return 0
+  done
+  return 1
+}
+
+# series_running: the game number of the comparison screen changes, so its series is under way.
+series_running() {
+  local before
+  before=$(region 390 414 106 54)
+  await_change 390 414 106 54 5 "$before"
+}
+
+# Compared strategies on 9 holes and 3 colours, 32767 games: strategy 1 alone takes a quarter of
+# a millisecond a game at that size, so the series lasts seconds even on a fast machine. It is
+# seen running on the screen before anything is done to it.
+reach_comparison() {
+  reach_menu && choose 100 300 140 140 "$Box" && choose 420 180 100 460 "$Box" || return 1
+  local digit
+  for digit in 3 2 7 6 7; do
+    count_digit "$digit" || return 1
+  done
+  choose 100 460 100 460 "!$Box" && series_running
 }
 # "Hit right key of mouse", after a comparison of no games at all.
 reach_hit_right() {

@@ -11,6 +11,7 @@ set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 window_session "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/window_drive.sh"
 
 # play_monitor_choice NAME [VAR=VALUE...] -- [ARGS...]: answers the monitor type, then quits
 # from the menu; the game must then end with 0.
@@ -65,16 +66,24 @@ else
   fail "the disk audio driver wrote no sound"
 fi
 
-# close_by NAME HOW: the game ends with 1, promptly, when HOW (a command) is done to it.
+# close_by NAME HOW STATE: the game ends with 1, promptly, when HOW (a command) is done to it in
+# STATE: "calibrating" (its window is up, the monitor-type screen not drawn yet) or "monitor"
+# (that screen waits for its click).
 close_by() {
-  local name=$1 how=$2 settle=$3
-  start "$name" -- --mute introoff
-  if [ -z "$(find_window)" ]; then
+  local name=$1 how=$2 state=$3
+  start "$name" -- --mute --scale 1 introoff
+  window=$(find_window)
+  if [ -z "$window" ]; then
     fail "$name: no window"
     finish 1
     return
   fi
-  sleep "$settle"
+  if [ "$state" = monitor ]; then
+    reach_monitor || fail "$name: the monitor-type screen did not come"
+  elif [ "$(pixel 100 180)" = "$Box" ]; then
+    # The calibration's 0.8 s are over: the request would not come while it runs.
+    fail "$name: the monitor-type screen was up before the request"
+  fi
   local began
   began=$(now_ms)
   case $how in
@@ -96,10 +105,10 @@ close_by() {
 }
 
 echo "== Closing the window, SIGTERM and SIGINT end the game with 1"
-close_by close-while-calibrating close 0
-close_by close-on-the-screen close 1.5
-close_by sigterm TERM 1.5
-close_by sigint-while-calibrating INT 0.2
+close_by close-while-calibrating close calibrating
+close_by close-on-the-screen close monitor
+close_by sigterm TERM monitor
+close_by sigint-while-calibrating INT calibrating
 
 echo "== No display: a graphics error at once"
 began=$(now_ms)
