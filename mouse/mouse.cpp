@@ -20,8 +20,9 @@ struct MouseDriver {
   int visibility = -1;
   CursorOverlay cursor;
   ScreenRect range{0, 0, ScreenWidth - 1, ScreenHeight - 1};
-  // The next position query may let the host wait when nothing is new.
-  bool queryMayWait = false;
+  // What the next position-and-buttons query is for: the position alone (MouseX, MouseY), or
+  // the buttons, with the host allowed to wait when nothing is new (ButtonUp) or not.
+  enum class Query { Buttons, ButtonsWaiting, Position } nextQuery = Query::Buttons;
   std::vector<const CursorShape*> shapes;
 };
 
@@ -74,8 +75,12 @@ void MouseCall(std::uint16_t function) {
       if (driver.visibility-- == 0) ShowCursorOnHost();
       break;
     case 3: {
-      const PointerState pointer = TheHost().ReadPointer(driver.queryMayWait);
-      driver.queryMayWait = false;
+      const MouseDriver::Query query = driver.nextQuery;
+      driver.nextQuery = MouseDriver::Query::Buttons;
+      const PointerState pointer =
+          query == MouseDriver::Query::Position
+              ? TheHost().ReadPosition()
+              : TheHost().ReadPointer(query == MouseDriver::Query::ButtonsWaiting);
       MouseRegs.bx = static_cast<std::uint16_t>(pointer.buttons);
       MouseRegs.cx = static_cast<std::uint16_t>(pointer.x);
       MouseRegs.dx = static_cast<std::uint16_t>(pointer.y);
@@ -114,17 +119,19 @@ void MouseHide() {
 }
 
 std::int16_t MouseX() {
+  Driver().nextQuery = MouseDriver::Query::Position;
   MouseCall(3);
   return static_cast<std::int16_t>(MouseRegs.cx);
 }
 
 std::int16_t MouseY() {
+  Driver().nextQuery = MouseDriver::Query::Position;
   MouseCall(3);
   return static_cast<std::int16_t>(MouseRegs.dx);
 }
 
 bool ButtonUp(std::uint8_t mask) {
-  Driver().queryMayWait = true;
+  Driver().nextQuery = MouseDriver::Query::ButtonsWaiting;
   MouseCall(3);
   return (MouseRegs.bx & mask) == 0;
 }

@@ -61,11 +61,18 @@ class Host {
   virtual void SetCursor(const CursorOverlay& cursor) = 0;
 
   // --- Pointer and keyboard ---
-  // The mouse driver calls it for every position-and-buttons query. A caller waiting in a loop
-  // for something to happen passes mayWait: the host may then let a little time pass when
+  // The mouse driver calls it for every query of the buttons: the buttons and the position of
+  // one moment. A host whose mouse can press and release between two reads queues what
+  // happened and shows it a moment at a time, so that no press is lost. A caller waiting in a
+  // loop for something to happen passes mayWait: the host may then let a little time pass when
   // nothing is new, so that waiting costs no processor. Work that polls as it goes (the
   // strategies' right-button test) passes false and gets the answer at once.
   virtual PointerState ReadPointer(bool mayWait) = 0;
+  // The mouse driver calls it for a query of the position alone (MouseX, MouseY): the position
+  // of the moment the buttons were last read at, or of the next one, never moving the program
+  // past a press or release it has not read. A host whose input cannot outrun the program's
+  // reads answers it as a read of the buttons.
+  virtual PointerState ReadPosition() { return ReadPointer(false); }
   // Moves the pointer, kept inside the confinement.
   virtual void MovePointer(int x, int y) = 0;
   // Confines the pointer to the rectangle, edges included; the pointer moves inside it.

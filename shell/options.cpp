@@ -84,6 +84,8 @@ std::string UsageText() {
          "\n"
          "Keys in the window:\n"
          "  F11, Alt+Enter switch between the window and the whole screen\n"
+         "  Ctrl+F10       let the mouse pointer leave the window (a press in the window takes\n"
+         "                 it back; otherwise it is held where the game's cursor can go)\n"
          "  F12            save a picture of the screen in the pictures folder (XDG_PICTURES_DIR,\n"
          "                 else ~/Pictures) and say where on stderr\n"
          "\n"

@@ -64,6 +64,9 @@ KeyMeaning MeaningOfKey(SDL_Keycode key, std::uint16_t modifiers) {
       return {KeyMeaning::Kind::ToggleFullscreen, 0};
     case SDLK_F12:
       return {KeyMeaning::Kind::Screenshot, 0};
+    case SDLK_F10:
+      if ((modifiers & KMOD_CTRL) != 0) return {KeyMeaning::Kind::ReleasePointer, 0};
+      break;
     case SDLK_BACKSPACE:
       return Character(8);
     case SDLK_ESCAPE:

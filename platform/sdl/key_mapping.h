@@ -15,6 +15,7 @@ struct KeyMeaning {
     Extended,          // no character: ReadKey gives 0, then `value`, the PC scan code
     ToggleFullscreen,  // the window's own key (F11, Alt+Enter), never seen by the game
     Screenshot,        // the window's own key (F12): saves the screen, never seen by the game
+    ReleasePointer,    // the window's own key (Ctrl+F10): lets the pointer leave the window
   };
   Kind kind = Kind::Ignored;
   int value = 0;

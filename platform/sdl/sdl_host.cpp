@@ -61,10 +61,6 @@ constexpr auto PumpInterval = 1ms;
 // The longest sleep of a read that waits, and of a step of Delay.
 constexpr int WaitStepMs = 10;
 constexpr int DelayStepMs = 5;
-// A press or release that nobody read for this long is forgotten, as the mouse driver would
-// never have reported it.
-constexpr auto ButtonChangeLifetime = 500ms;
-constexpr std::size_t MaxButtonChanges = 8;
 constexpr std::size_t MaxKeys = 32;
 // When the program's thread has not taken up a request to end this long after it came, the tick
 // thread ends the process itself; and when it has, but has not finished ending after the longer
@@ -420,7 +416,7 @@ void SdlHost::DestroyWindow() {
 void SdlHost::CloseScreen() {
   if (window_) SDL_StopTextInput();
   DestroyWindow();
-  buttonChanges_.clear();
+  pointer_.Clear();
   keys_.clear();
 }
 
@@ -437,7 +433,8 @@ bool SdlHost::PictureChanged() {
     shownChanges_ = screen.changes;
   }
   if (!SameCursor(cursor_, shownCursor_)) return true;
-  return cursor_.visible && (pointer_.x != shownX_ || pointer_.y != shownY_);
+  const PointerState pointer = pointer_.Live();
+  return cursor_.visible && (pointer.x != shownX_ || pointer.y != shownY_);
 }
 
 bool SdlHost::PresentDue(Clock::time_point now) {
@@ -458,7 +455,9 @@ void SdlHost::Render() {
   const Framebuffer& screen = TheScreen();
   ScreenIndices& indices = *composed_;
   indices = screen.pixels;
-  if (cursor_.visible) ComposeCursor(indices, cursor_, pointer_.x, pointer_.y);
+  // The cursor is where the mouse is now, even while the program still reads a moment before.
+  const PointerState pointer = pointer_.Live();
+  if (cursor_.visible) ComposeCursor(indices, cursor_, pointer.x, pointer.y);
 
   std::array<Uint32, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -486,8 +485,8 @@ void SdlHost::Render() {
   *shownPixels_ = screen.pixels;
   shownPalette_ = screen.palette;
   shownCursor_ = cursor_;
-  shownX_ = pointer_.x;
-  shownY_ = pointer_.y;
+  shownX_ = pointer.x;
+  shownY_ = pointer.y;
   lastPresent_ = Clock::now();
 }
 
@@ -496,6 +495,7 @@ void SdlHost::ToggleFullscreen() {
   fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   exposed_ = true;
+  ConfineRealPointer();
   if (options_.fullscreenChanged) options_.fullscreenChanged(fullscreen_);
 }
 
@@ -563,27 +563,32 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
                  event.window.event == SDL_WINDOWEVENT_RESTORED) {
         exposed_ = true;
       }
+      // The pointer is held in the picture while the window has the focus, wherever the
+      // picture is now.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+          event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ConfineRealPointer();
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       exposed_ = true;
       break;
     case SDL_MOUSEMOTION:
-      PlacePointer(event.motion.x, event.motion.y);
-      pointerMoved_ = true;
+      pointer_.Moved(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (down && pointerReleased_) {
+        // A press in the window takes the pointer back.
+        pointerReleased_ = false;
+        ConfineRealPointer();
+      }
       const int bit = ButtonBit(event.button.button);
       if (bit == 0) break;
-      PlacePointer(event.button.x, event.button.y);
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
-        pointer_.buttons |= bit;
-      } else {
-        pointer_.buttons &= ~bit;
-      }
-      if (buttonChanges_.size() == MaxButtonChanges) buttonChanges_.pop_front();
-      buttonChanges_.push_back({pointer_, Clock::now()});
+      pointer_.ButtonChanged(bit, down, event.button.x, event.button.y, Clock::now());
       break;
     }
     case SDL_KEYDOWN: {
@@ -602,7 +607,14 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
           if (!event.key.repeat) ToggleFullscreen();
           break;
         case KeyMeaning::Kind::Screenshot:
-          if (!event.key.repeat) TakeScreenshot(TheScreen(), cursor_, pointer_.x, pointer_.y);
+          if (!event.key.repeat) {
+            const PointerState pointer = pointer_.Live();
+            TakeScreenshot(TheScreen(), cursor_, pointer.x, pointer.y);
+          }
+          break;
+        case KeyMeaning::Kind::ReleasePointer:
+          pointerReleased_ = true;
+          ConfineRealPointer();
           break;
         case KeyMeaning::Kind::Ignored:
           break;
@@ -619,19 +631,33 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 
 // --- Pointer and keyboard ---
 
-void SdlHost::PlacePointer(int x, int y) {
-  const int left = std::clamp(area_.left, 0, ScreenWidth - 1);
-  const int right = std::clamp(area_.right, left, ScreenWidth - 1);
-  const int top = std::clamp(area_.top, 0, ScreenHeight - 1);
-  const int bottom = std::clamp(area_.bottom, top, ScreenHeight - 1);
-  pointer_.x = std::clamp(x, left, right);
-  pointer_.y = std::clamp(y, top, bottom);
+// The real pointer is kept inside the confinement as the window shows it, so that it turns back
+// at the edge as the game's cursor does, with no stretch where the cursor stands still; not
+// while the window is without the focus, or after the user let it go.
+void SdlHost::ConfineRealPointer() {
+  if (!window_) return;
+  const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  if (!focused || pointerReleased_) {
+    SDL_SetWindowMouseRect(window_, nullptr);
+    return;
+  }
+  const ScreenRect area = pointer_.Bounds();
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(area.left), static_cast<float>(area.top),
+                            &left, &top);
+  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(area.right + 1),
+                            static_cast<float>(area.bottom + 1), &right, &bottom);
+  const SDL_Rect rect{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+  SDL_SetWindowMouseRect(window_, &rect);
 }
 
 PointerState SdlHost::ReadPointer(bool mayWait) {
   EndIfAsked();
   PumpIfDue();
-  if (mayWait && buttonChanges_.empty() && !pointerMoved_) {
+  if (mayWait && !pointer_.HasNews(Clock::now())) {
     if (window_) {
       PresentIfDue();
       WaitForEvents(WaitStepMs);
@@ -643,39 +669,37 @@ PointerState SdlHost::ReadPointer(bool mayWait) {
   } else {
     PresentIfDue();
   }
-  pointerMoved_ = false;
-  const Clock::time_point now = Clock::now();
-  while (!buttonChanges_.empty() && now - buttonChanges_.front().when > ButtonChangeLifetime) {
-    buttonChanges_.pop_front();
-  }
-  if (!buttonChanges_.empty()) {
-    const PointerState state = buttonChanges_.front().state;
-    buttonChanges_.pop_front();
-    return state;
-  }
-  return pointer_;
+  return pointer_.ReadButtons(Clock::now());
+}
+
+PointerState SdlHost::ReadPosition() {
+  EndIfAsked();
+  PumpIfDue();
+  PresentIfDue();
+  return pointer_.ReadPosition(Clock::now());
 }
 
 void SdlHost::MovePointer(int x, int y) {
   EndIfAsked();
   // Motion that came before the move must not undo it.
   PumpEvents();
-  PlacePointer(x, y);
+  pointer_.Placed(x, y);
   if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0) {
     // To the middle of the game's pixel, so that the motion the warp causes maps back to it at
     // any scale.
+    const PointerState placed = pointer_.Live();
     int windowX = 0;
     int windowY = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(pointer_.x) + 0.5f,
-                              static_cast<float>(pointer_.y) + 0.5f, &windowX, &windowY);
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(placed.x) + 0.5f,
+                              static_cast<float>(placed.y) + 0.5f, &windowX, &windowY);
     SDL_WarpMouseInWindow(window_, windowX, windowY);
   }
 }
 
 void SdlHost::ConfinePointer(const ScreenRect& area) {
   EndIfAsked();
-  area_ = area;
-  PlacePointer(pointer_.x, pointer_.y);
+  pointer_.Confine(area);
+  ConfineRealPointer();
 }
 
 int SdlHost::ReadKey() {

@@ -16,6 +16,7 @@
 
 #include "platform/cursor_overlay.h"
 #include "platform/host.h"
+#include "platform/pointer_sampler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -61,6 +62,7 @@ class SdlHost final : public Host {
   void SetCursor(const CursorOverlay& cursor) override;
 
   PointerState ReadPointer(bool mayWait) override;
+  PointerState ReadPosition() override;
   void MovePointer(int x, int y) override;
   void ConfinePointer(const ScreenRect& area) override;
   int ReadKey() override;
@@ -83,11 +85,6 @@ class SdlHost final : public Host {
  private:
   using Clock = std::chrono::steady_clock;
 
-  struct ButtonChange {
-    PointerState state;
-    Clock::time_point when;
-  };
-
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
   void EndIfAsked();
 
@@ -109,7 +106,7 @@ class SdlHost final : public Host {
   void PushKey(int key);
   void ToggleFullscreen();
 
-  void PlacePointer(int x, int y);
+  void ConfineRealPointer();
   bool PictureChanged();
   bool PresentDue(Clock::time_point now);
   void PresentIfDue();
@@ -142,11 +139,11 @@ class SdlHost final : public Host {
   Clock::time_point lastPump_{};
 
   // --- Pointer and keys ---
-  PointerState pointer_{ScreenWidth / 2, ScreenHeight / 2, 0};
-  ScreenRect area_{0, 0, ScreenWidth - 1, ScreenHeight - 1};
-  // Presses and releases not yet reported, so that a click between two reads is still seen.
-  std::deque<ButtonChange> buttonChanges_;
-  bool pointerMoved_ = false;
+  // The mouse's events, and what each read of the program sees of them.
+  PointerSampler pointer_;
+  // The user let the pointer go (Ctrl+F10): it is not held in the window until the next press
+  // there.
+  bool pointerReleased_ = false;
   std::deque<int> keys_;
 
   // --- Sound ---

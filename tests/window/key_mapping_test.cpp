@@ -84,6 +84,9 @@ TEST(KeyMapping, WindowKeysAreTheWindowsAndNotTyped) {
   EXPECT_EQ(MeaningOfKey(SDLK_RETURN, KMOD_RALT | KMOD_NUM), Fullscreen);
   EXPECT_EQ(MeaningOfKey(SDLK_KP_ENTER, KMOD_LALT), Fullscreen);
   EXPECT_EQ(MeaningOfKey(SDLK_RETURN, KMOD_LSHIFT), Char(13));
+  const KeyMeaning release{KeyMeaning::Kind::ReleasePointer, 0};
+  EXPECT_EQ(MeaningOfKey(SDLK_F10, KMOD_LCTRL), release);
+  EXPECT_EQ(MeaningOfKey(SDLK_F10, KMOD_RCTRL | KMOD_NUM), release);
 }
 
 TEST(KeyMapping, TextGivesOneKeyPerCharacter) {

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The mouse in vorlen-kesh's window as a player uses it, on a virtual X server with a window
+# manager:
+# - the pointer is held inside the boxes of the monitor-type screen, so that it turns back at
+#   once after going far past them; Ctrl+F10 lets it leave the window, and a press in the window
+#   takes it back;
+# - in problem solving on a board of 2 holes and 2 colours, twelve guesses are copied, each with
+#   two pegs dragged by a press that moves at once, an answer pin tapped from the black source
+#   and the title button tapped to end the answer: taps whose press and release come together,
+#   as xdotool's click and a touchpad give them. Every tap and every drag must be taken the
+#   first time; the counts are printed.
+#
+# window_mouse.sh VORLEN_KESH [sanitized]
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
+window_session "$1" none "${2:-plain}"
+
+if ! command -v import >/dev/null 2>&1; then
+  echo "FAIL: import is not installed (imagemagick; tools/setup.sh lists it)"
+  exit 1
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/window_drive.sh"
+
+Cursor=FFAA55 # 15 under the hand cursor: light orange
+
+# hand_at: where the hand cursor's fingertip is, as "X Y", from the pixels the window shows
+# around the monitor-type boxes. The topmost row of the hand in colour 15 is the row under its
+# hot spot, which is the left one of its two pixels there.
+hand_at() {
+  import -window "$window" -depth 8 -crop 120x160+40+120 txt:- 2>/dev/null |
+    awk -v c="#$Cursor" 'index($0, c) {
+      split($1, p, "[,:]"); x = p[1] + 40; y = p[2] + 120
+      if (!seen || y < top || (y == top && x < left)) { top = y; left = x; seen = 1 } }
+      END { if (seen) print left, top - 1 }'
+}
+
+# await_hand X Y: true once the cursor stands at (X, Y).
+await_hand() {
+  local deadline=$(($(now_ms) + 3000)) seen
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    seen=$(hand_at)
+    [ "$seen" = "$1 $2" ] && return 0
+    sleep 0.05
+  done
+  echo "the cursor is at ${seen:-nowhere}, not at $1 $2"
+  return 1
+}
+
+# pointer_in_window: true while the real pointer is inside the window.
+pointer_in_window() {
+  local x y
+  eval "$(xdotool getmouselocation --shell)"
+  x=$X y=$Y
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$x" -ge "$X" ] && [ "$x" -lt $((X + WIDTH)) ] && [ "$y" -ge "$Y" ] && [ "$y" -lt $((Y + HEIGHT)) ]
+}
+
+start mouse -- --mute --scale 1 introoff endoff
+window=$(find_window)
+[ -n "$window" ] || {
+  fail "no window"
+  report_failures "mouse checks"
+}
+reach_monitor || fail "the monitor-type screen did not come"
+xdotool windowactivate --sync "$window" 2>/dev/null
+
+echo "== The pointer turns back at once at the edge of the monitor-type boxes"
+at 100 220
+await_hand 100 220 || fail "the cursor did not come to the Color Monitor box"
+xdotool mousemove_relative -- 300 200
+await_hand 119 239 || fail "the cursor did not stop at the corner of the boxes"
+xdotool mousemove_relative -- -20 -60
+await_hand 99 179 || fail "the cursor did not come back at once from beyond the boxes"
+pointer_in_window || fail "the pointer left the window while it was held"
+
+echo "== Ctrl+F10 lets the pointer go; a press in the window takes it back"
+xdotool key ctrl+F10
+xdotool mousemove_relative -- 900 700
+sleep 0.2
+pointer_in_window && fail "Ctrl+F10 did not let the pointer leave the window"
+# The press that takes the pointer back lands on the border between the boxes, where it
+# chooses nothing.
+at 100 199
+xdotool click 1
+sleep 0.2
+xdotool mousemove_relative -- 900 700
+sleep 0.2
+pointer_in_window || fail "a press in the window did not take the pointer back"
+
+echo "== Taps and drags on the board of problem solving"
+choose 100 220 100 420 "$Box" && choose 100 340 140 140 "$Box" &&
+  choose 140 140 620 400 "$Background" || fail "the board of problem solving did not come"
+
+taps_taken=0 taps=0 titles_taken=0 titles=0 drags_taken=0 drags=0
+
+# quick_drag FROM_Y X Y: a peg taken from (25, FROM_Y) by a press that moves 40 pixels at once,
+# carried to (X, Y) and let go; true when it is in its hole.
+quick_drag() {
+  xdotool mousemove --window "$window" 25 "$1" mousedown 1 mousemove --window "$window" 65 \
+    $(($1 - 10)) sleep 0.1 mousemove --window "$window" "$2" "$3" sleep 0.1 mouseup 1 \
+    sleep 0.05 mousemove --window "$window" 200 240
+  # With the cursor out of the way, the peg is seen in its hole.
+  await_pixel "$2" "$3" "$Red" 1
+}
+
+# tap X Y CHECK...: a press and release at once on (X, Y); true when CHECK (a command) then
+# holds.
+tap() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  shift 2
+  "$@"
+}
+
+for attempt in $(seq 12); do
+  row_y=$((450 - 30 * attempt))
+  for hole in 335 365; do
+    drags=$((drags + 1))
+    if quick_drag 410 "$hole" "$row_y"; then
+      drags_taken=$((drags_taken + 1))
+    else
+      echo "attempt $attempt: the drag to $hole was not taken"
+      # The peg flies back; then it is placed slowly.
+      sleep 1.5
+      place_peg 410 "$hole" "$row_y" || fail "attempt $attempt: no peg could be placed"
+    fi
+  done
+  # The answer's prompt is up: the title button ends it.
+  answer_prompt=$(region 0 0 640 20)
+  taps=$((taps + 1))
+  if tap 25 355 await_pixel 288 "$row_y" "$Black" 3; then
+    taps_taken=$((taps_taken + 1))
+  else
+    echo "attempt $attempt: the tap on the black pin source was not taken"
+    at 25 355
+    xdotool mousedown 1 sleep 0.1 mouseup 1
+    await_pixel 288 "$row_y" "$Black" 3 || fail "attempt $attempt: no pin could be taken"
+  fi
+  titles=$((titles + 1))
+  if tap 287 50 await_change 0 0 640 20 2 "$answer_prompt"; then
+    titles_taken=$((titles_taken + 1))
+  else
+    echo "attempt $attempt: the tap on the title button was not taken"
+    at 287 50
+    xdotool mousedown 1 sleep 0.1 mouseup 1
+    await_change 0 0 640 20 2 "$answer_prompt" || fail "attempt $attempt: the answer did not end"
+  fi
+  running || break
+done
+
+echo "taps on the pin source taken: $taps_taken of $taps"
+echo "taps on the title button taken: $titles_taken of $titles"
+echo "drags that move at once taken: $drags_taken of $drags"
+[ "$taps_taken" -eq 12 ] || fail "taps on the pin source were lost"
+[ "$titles_taken" -eq 12 ] || fail "taps on the title button were lost"
+[ "$drags_taken" -eq 24 ] || fail "drags were lost"
+
+wmctrl -i -c "$window"
+finish 5
+[ "$rc" -eq 1 ] || fail "exit code $rc after closing, not 1"
+[ -s "$work/mouse.err" ] && fail "wrote to stderr: $(head -c 2000 "$work/mouse.err")"
+
+report_failures "mouse checks"
