@@ -494,8 +494,8 @@ void SdlHost::ToggleFullscreen() {
   // From what the window is now: the window manager may have changed it by itself.
   fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // The pointer is held where the picture will be once the window has its new size.
   exposed_ = true;
-  ConfineRealPointer();
   if (options_.fullscreenChanged) options_.fullscreenChanged(fullscreen_);
 }
 
@@ -566,6 +566,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       // The pointer is held in the picture while the window has the focus, wherever the
       // picture is now.
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_MOVED ||
           event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
           event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         ConfineRealPointer();
@@ -633,7 +634,9 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 
 // The real pointer is kept inside the confinement as the window shows it, so that it turns back
 // at the edge as the game's cursor does, with no stretch where the cursor stands still; not
-// while the window is without the focus, or after the user let it go.
+// while the window is without the focus, or after the user let it go. The window system holds a
+// pointer only once it is inside: one that is outside (the area or the picture changed) is put
+// where the cursor is.
 void SdlHost::ConfineRealPointer() {
   if (!window_) return;
   const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -651,7 +654,30 @@ void SdlHost::ConfineRealPointer() {
   SDL_RenderLogicalToWindow(renderer_, static_cast<float>(area.right + 1),
                             static_cast<float>(area.bottom + 1), &right, &bottom);
   const SDL_Rect rect{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+  int globalX = 0;
+  int globalY = 0;
+  int windowX = 0;
+  int windowY = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  SDL_GetWindowPosition(window_, &windowX, &windowY);
+  const SDL_Point real{globalX - windowX, globalY - windowY};
+  if (!SDL_PointInRect(&real, &rect)) {
+    // The rectangle held so far would stop the warp at its edge.
+    SDL_SetWindowMouseRect(window_, nullptr);
+    const PointerState cursor = pointer_.Live();
+    WarpRealPointer(cursor.x, cursor.y);
+  }
   SDL_SetWindowMouseRect(window_, &rect);
+}
+
+// To the middle of the game's pixel, so that the motion the warp causes maps back to it at any
+// scale.
+void SdlHost::WarpRealPointer(int x, int y) {
+  int windowX = 0;
+  int windowY = 0;
+  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                            &windowX, &windowY);
+  SDL_WarpMouseInWindow(window_, windowX, windowY);
 }
 
 PointerState SdlHost::ReadPointer(bool mayWait) {
@@ -685,14 +711,8 @@ void SdlHost::MovePointer(int x, int y) {
   PumpEvents();
   pointer_.Placed(x, y);
   if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0) {
-    // To the middle of the game's pixel, so that the motion the warp causes maps back to it at
-    // any scale.
     const PointerState placed = pointer_.Live();
-    int windowX = 0;
-    int windowY = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(placed.x) + 0.5f,
-                              static_cast<float>(placed.y) + 0.5f, &windowX, &windowY);
-    SDL_WarpMouseInWindow(window_, windowX, windowY);
+    WarpRealPointer(placed.x, placed.y);
   }
 }
 

@@ -107,6 +107,7 @@ class SdlHost final : public Host {
   void ToggleFullscreen();
 
   void ConfineRealPointer();
+  void WarpRealPointer(int x, int y);
   bool PictureChanged();
   bool PresentDue(Clock::time_point now);
   void PresentIfDue();
