@@ -135,6 +135,16 @@ strategy2_plays() {
 reach_computer_play() { strategy2_plays 10 10; }
 # Six pegs fly for a guess of 6 holes, in about 6 s.
 reach_computer_play_6x8() { strategy2_plays 6 8; }
+# await_geometry WxH: true once the window has that size (5 s at most).
+await_geometry() {
+  local try
+  for try in $(seq 100); do
+    xdotool getwindowgeometry "$window" | grep -q "Geometry: $1\$" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # region X Y W H: a digest of what the window shows in that rectangle.
 region() {
   import -window "$window" -depth 8 -crop "$3x$4+$1+$2" rgb:- 2>/dev/null | md5sum

@@ -89,10 +89,7 @@ pointer_in_window || fail "a press in the window did not take the pointer back"
 
 echo "== On the whole screen the pointer is held at the edges of the boxes as they are shown"
 xdotool key F11
-for _ in $(seq 100); do
-  xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1920x1200' && break
-  sleep 0.05
-done
+await_geometry 1920x1200 || fail "F11 did not fill the screen"
 read -r corner_x corner_y < <(window_point "$window" 119 239)
 read -r outside_x outside_y < <(window_point "$window" 121 241)
 xdotool mousemove_relative -- 2500 2500
@@ -106,10 +103,7 @@ if [ "$x" -ge "$outside_x" ] || [ "$y" -ge "$outside_y" ] || [ "$x" -lt $((2 * c
   fail "on the whole screen the pointer went to $x $y, beyond the corner of the boxes at $corner_x $corner_y"
 fi
 xdotool key F11
-for _ in $(seq 100); do
-  xdotool getwindowgeometry "$window" | grep -q 'Geometry: 640x480' && break
-  sleep 0.05
-done
+await_geometry 640x480 || fail "F11 did not bring the window back"
 
 echo "== Taps and drags on the board of problem solving"
 choose 100 220 100 420 "$Box" && choose 100 340 140 140 "$Box" &&

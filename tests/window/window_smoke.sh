@@ -45,11 +45,7 @@ if [ -z "$window" ]; then
 else
   xdotool windowactivate --sync "$window" 2>/dev/null
   xdotool key F11
-  for _ in $(seq 100); do
-    xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1920x1200' && break
-    sleep 0.05
-  done
-  xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1920x1200' ||
+  await_geometry 1920x1200 ||
     fail "fullscreen: F11 did not fill the screen: $(xdotool getwindowgeometry "$window")"
   quit_from_monitor "$window"
   [ "$rc" -eq 0 ] || fail "fullscreen: exit code $rc after the click, not 0"
