@@ -12,7 +12,7 @@ void PointerSampler::ButtonChanged(int button, bool down, int x, int y, Clock::t
   live_.x = x;
   live_.y = y;
   live_.buttons = down ? (live_.buttons | button) : (live_.buttons & ~button);
-  if (changes_.size() == MaxChanges) changes_.pop_front();
+  if (changes_.size() == MaxChanges) ForgetOldest();
   changes_.push_back({live_, when});
 }
 
@@ -46,8 +46,17 @@ bool PointerSampler::MayMoveOn(Clock::time_point now) const {
   return moment_ == Moment::Now || (reads_ >= ChangeReads && !Held(now));
 }
 
+// A change forgotten is shown as no moment of its own, but the buttons it left stand: a release
+// nobody saw still ends its press, so that the next press is one of its own.
+void PointerSampler::ForgetOldest() {
+  shown_ = changes_.front().state;
+  moment_ = Moment::Now;
+  changes_.pop_front();
+}
+
 void PointerSampler::ForgetOld(Clock::time_point now) {
-  while (!changes_.empty() && now - changes_.front().when > ChangeLifetime) changes_.pop_front();
+  if (Held(now)) return;
+  while (!changes_.empty() && now - changes_.front().when > ChangeLifetime) ForgetOldest();
 }
 
 ScreenRect PointerSampler::Bounds() const {

@@ -24,8 +24,9 @@
 // - A read of the position never moves past a button change: it gives the position of the
 //   change just shown while it is held, else the position of the next queued change, else
 //   where the mouse is now.
-// - A change that nobody read for ChangeLifetime is forgotten, as a driver would never have
-//   reported it; so are the oldest when more than MaxChanges wait.
+// - A change that nobody read for ChangeLifetime is not shown, as a driver would never have
+//   reported it, but the buttons it left stand; so it is with the oldest when more than
+//   MaxChanges wait.
 class PointerSampler {
  public:
   using Clock = std::chrono::steady_clock;
@@ -74,6 +75,7 @@ class PointerSampler {
 
   bool Held(Clock::time_point now) const;
   bool MayMoveOn(Clock::time_point now) const;
+  void ForgetOldest();
   void ForgetOld(Clock::time_point now);
   PointerState Inside(PointerState state) const;
 

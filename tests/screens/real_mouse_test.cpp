@@ -21,16 +21,18 @@
 namespace {
 
 // What the user does with the mouse, after the program has made `reads` more reads of it since
-// the user's previous action.
+// the user's previous action and since the program's last pause; with `afterPause`, only once
+// the program has paused since that action (the user waits for a flight to end).
 struct Action {
   enum Kind { Move, Press, Release } kind;
   int x;
   int y;
   int reads = 0;
+  bool afterPause = false;
 };
 
-std::vector<Action> Tap(int x, int y, int reads) {
-  return {{Action::Move, x, y, reads}, {Action::Press, x, y}, {Action::Release, x, y}};
+std::vector<Action> Tap(int x, int y, int reads, bool afterPause = false) {
+  return {{Action::Move, x, y, reads, afterPause}, {Action::Press, x, y}, {Action::Release, x, y}};
 }
 
 // The user's actions stopped coming and the program still reads: what it waited for was lost.
@@ -54,6 +56,11 @@ class RealMouseHost : public RecordingHost {
     return sampler_.ReadPosition(Time());
   }
   void MovePointer(int x, int y) override { sampler_.Placed(x, y); }
+  void Delay(int ms) override {
+    RecordingHost::Delay(ms);
+    sinceAction_ = 0;
+    pausedSinceAction_ = true;
+  }
   void ConfinePointer(const ScreenRect& area) override { sampler_.Confine(area); }
 
  private:
@@ -64,7 +71,8 @@ class RealMouseHost : public RecordingHost {
 
   void BeforeRead() {
     ++sinceAction_;
-    while (next_ < actions_.size() && sinceAction_ >= actions_[next_].reads) {
+    while (next_ < actions_.size() && sinceAction_ >= actions_[next_].reads &&
+           (pausedSinceAction_ || !actions_[next_].afterPause)) {
       const Action& action = actions_[next_++];
       if (action.kind == Action::Move) {
         sampler_.Moved(action.x, action.y);
@@ -73,6 +81,7 @@ class RealMouseHost : public RecordingHost {
                                Time());
       }
       sinceAction_ = 0;
+      pausedSinceAction_ = false;
     }
     if (next_ == actions_.size() && sinceAction_ > 5000) throw Stuck{};
   }
@@ -81,6 +90,7 @@ class RealMouseHost : public RecordingHost {
   std::vector<Action> actions_;
   std::size_t next_ = 0;
   int sinceAction_ = 0;
+  bool pausedSinceAction_ = false;
 };
 
 class RealMouseTest : public ::testing::Test {
@@ -94,7 +104,8 @@ class RealMouseTest : public ::testing::Test {
     host = std::make_unique<RealMouseHost>(std::move(actions));
     SetHost(host.get());
     ResetMouseDriver();
-    SpeedFactor = 2;
+    // As calibrated on a machine of today: a pin's flight takes longer than a change is kept.
+    SpeedFactor = 12;
     SetGamePalette();
     CurrentGameSize = GameSize{2, 4};
     DrawBoard(2, 4, BoardLeft);
@@ -117,7 +128,8 @@ TEST_F(RealMouseTest, TapsOnAPinSourceAndOnTheTitleButtonAreAllTaken) {
   for (int first = 1; first <= 40; ++first) {
     for (int second = 1; second <= 12; ++second) {
       std::vector<Action> actions = Tap(25, BlackPinY(4), first);
-      for (const Action& action : Tap(TitleCentreX(BoardLeftFor(2), 2), 50, second)) {
+      // The title button is tapped once the pin has flown to its hole.
+      for (const Action& action : Tap(TitleCentreX(BoardLeftFor(2), 2), 50, second, true)) {
         actions.push_back(action);
       }
       Start(actions);
