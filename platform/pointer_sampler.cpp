@@ -36,14 +36,23 @@ void PointerSampler::Clear() {
   shown_ = live_;
   moment_ = Moment::Now;
   reads_ = 0;
+  pressed_ = false;
 }
 
-bool PointerSampler::Held(Clock::time_point now) const {
+bool PointerSampler::HeldForTime(Clock::time_point now) const {
   return moment_ == Moment::Change && now - shownAt_ < ChangeHold;
 }
 
+bool PointerSampler::HeldForReads() const {
+  return moment_ != Moment::Now && reads_ < (pressed_ ? PressReads : OtherReads);
+}
+
+bool PointerSampler::PositionHeld(Clock::time_point now) const {
+  return HeldForTime(now) || (moment_ == Moment::Change && pressed_ && HeldForReads());
+}
+
 bool PointerSampler::MayMoveOn(Clock::time_point now) const {
-  return moment_ == Moment::Now || (reads_ >= ChangeReads && !Held(now));
+  return !HeldForTime(now) && !HeldForReads();
 }
 
 // A change forgotten is shown as no moment of its own, but the buttons it left stand: a release
@@ -51,11 +60,12 @@ bool PointerSampler::MayMoveOn(Clock::time_point now) const {
 void PointerSampler::ForgetOldest() {
   shown_ = changes_.front().state;
   moment_ = Moment::Now;
+  pressed_ = false;
   changes_.pop_front();
 }
 
 void PointerSampler::ForgetOld(Clock::time_point now) {
-  if (Held(now)) return;
+  if (!MayMoveOn(now)) return;
   while (!changes_.empty() && now - changes_.front().when > ChangeLifetime) ForgetOldest();
 }
 
@@ -80,6 +90,7 @@ PointerState PointerSampler::ReadButtons(Clock::time_point now) {
     return Inside(shown_);
   }
   reads_ = 1;
+  pressed_ = false;
   if (changes_.empty()) {
     shown_ = live_;
     moment_ = Moment::Now;
@@ -94,6 +105,7 @@ PointerState PointerSampler::ReadButtons(Clock::time_point now) {
     moment_ = Moment::Arrival;
     return Inside(shown_);
   }
+  pressed_ = (next.state.buttons & ~shown_.buttons) != 0;
   shown_ = next.state;
   shownAt_ = now;
   moment_ = Moment::Change;
@@ -103,7 +115,7 @@ PointerState PointerSampler::ReadButtons(Clock::time_point now) {
 
 PointerState PointerSampler::ReadPosition(Clock::time_point now) {
   ForgetOld(now);
-  if (!Held(now)) {
+  if (!PositionHeld(now)) {
     const PointerState& next = changes_.empty() ? live_ : changes_.front().state;
     shown_.x = next.x;
     shown_.y = next.y;
@@ -112,8 +124,9 @@ PointerState PointerSampler::ReadPosition(Clock::time_point now) {
 }
 
 bool PointerSampler::HasNews(Clock::time_point now) const {
-  if (Held(now)) return false;
-  if (!changes_.empty()) return true;
+  if (HeldForTime(now)) return false;
+  // Reads count down the rest of a hold.
+  if (!changes_.empty() || HeldForReads()) return true;
   const PointerState live = Inside(live_);
   const PointerState shown = Inside(shown_);
   return live.x != shown.x || live.y != shown.y || live.buttons != shown.buttons;

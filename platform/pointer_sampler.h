@@ -17,13 +17,18 @@
 // held long enough for the reads that come for it:
 // - A button change is queued with the buttons it left and the position it happened at.
 // - A read of the buttons moves on to the next moment when the one shown has been seen enough:
-//   first the pointer arrives where the next change happened, then the change itself. A change
-//   shown stays for at least two reads of the buttons and ChangeHold of time, as a press of a
-//   real button lasts, so that a press is still down for the read that comes for it after the
-//   program has judged where it was. With nothing queued, a read shows the mouse as it is now.
+//   first the pointer arrives where the next change happened (two reads), then the change
+//   itself. A change shown stays for ChangeHold of time, as a press of a real button lasts, and
+//   for a number of reads of the buttons: a release for two, a press for PressReads. The longest
+//   way from the read that takes a press to the reads of where it was has four reads of the
+//   buttons (the wait for the press that asks for the next guess, the title button's poll, then
+//   the code entry's polls of the right and the left button); the press is held until the read
+//   after them, so that it is still down, where it was, for every read that comes for it, however
+//   slow the machine.
+//   With nothing queued, a read shows the mouse as it is now.
 // - A read of the position never moves past a button change: it gives the position of the
-//   change just shown while it is held, else the position of the next queued change, else
-//   where the mouse is now.
+//   change just shown while it is held (a release only for its time), else the position of the
+//   next queued change, else where the mouse is now.
 // - A change that nobody read for ChangeLifetime is not shown, as a driver would never have
 //   reported it, but the buttons it left stand; so it is with the oldest when more than
 //   MaxChanges wait.
@@ -32,7 +37,8 @@ class PointerSampler {
   using Clock = std::chrono::steady_clock;
 
   static constexpr auto ChangeHold = std::chrono::milliseconds(30);
-  static constexpr int ChangeReads = 2;
+  static constexpr int PressReads = 5;
+  static constexpr int OtherReads = 2;
   static constexpr auto ChangeLifetime = std::chrono::milliseconds(500);
   static constexpr std::size_t MaxChanges = 8;
 
@@ -70,10 +76,12 @@ class PointerSampler {
   enum class Moment {
     Now,      // the mouse as it was when last read: the next moment can follow at once
     Arrival,  // the pointer where the next queued change happened, before that change
-    Change,   // a queued change, held for ChangeReads reads and ChangeHold
+    Change,   // a queued change, held for its reads and ChangeHold
   };
 
-  bool Held(Clock::time_point now) const;
+  bool HeldForTime(Clock::time_point now) const;
+  bool HeldForReads() const;
+  bool PositionHeld(Clock::time_point now) const;
   bool MayMoveOn(Clock::time_point now) const;
   void ForgetOldest();
   void ForgetOld(Clock::time_point now);
@@ -82,7 +90,8 @@ class PointerSampler {
   PointerState live_{ScreenWidth / 2, ScreenHeight / 2, 0};
   PointerState shown_{ScreenWidth / 2, ScreenHeight / 2, 0};
   Moment moment_ = Moment::Now;
-  int reads_ = 0;  // reads of the buttons that showed the moment
+  int reads_ = 0;         // reads of the buttons that showed the moment
+  bool pressed_ = false;  // the moment is a change that pressed a button
   Clock::time_point shownAt_{};
   std::deque<Change> changes_;
   ScreenRect area_{0, 0, ScreenWidth - 1, ScreenHeight - 1};

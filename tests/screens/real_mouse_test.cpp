@@ -9,98 +9,24 @@
 
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
-#include "platform/pointer_sampler.h"
 #include "platform/runtime.h"
 #include "screens/board.h"
 #include "screens/colours.h"
 #include "screens/entry.h"
 #include "screens/game_state.h"
 #include "support/graphics.h"
-#include "support/recording_host.h"
+#include "support/real_mouse_host.h"
 
 namespace {
-
-// What the user does with the mouse, after the program has made `reads` more reads of it since
-// the user's previous action and since the program's last pause; with `afterPause`, only once
-// the program has paused since that action (the user waits for a flight to end).
-struct Action {
-  enum Kind { Move, Press, Release } kind;
-  int x;
-  int y;
-  int reads = 0;
-  bool afterPause = false;
-};
-
-std::vector<Action> Tap(int x, int y, int reads, bool afterPause = false) {
-  return {{Action::Move, x, y, reads, afterPause}, {Action::Press, x, y}, {Action::Release, x, y}};
-}
-
-// The user's actions stopped coming and the program still reads: what it waited for was lost.
-struct Stuck {};
-
-// The pointer comes from the sampler the window host uses, fed with the user's actions between
-// the program's reads; time passes by the program's delays, a millisecond with each read that
-// waits and ten microseconds with one that does not.
-class RealMouseHost : public RecordingHost {
- public:
-  explicit RealMouseHost(std::vector<Action> actions) : actions_(std::move(actions)) {}
-
-  PointerState ReadPointer(bool mayWait) override {
-    BeforeRead();
-    microseconds += mayWait ? 1000 : 10;
-    return sampler_.ReadButtons(Time());
-  }
-  PointerState ReadPosition() override {
-    BeforeRead();
-    microseconds += 10;
-    return sampler_.ReadPosition(Time());
-  }
-  void MovePointer(int x, int y) override { sampler_.Placed(x, y); }
-  void Delay(int ms) override {
-    RecordingHost::Delay(ms);
-    sinceAction_ = 0;
-    pausedSinceAction_ = true;
-  }
-  void ConfinePointer(const ScreenRect& area) override { sampler_.Confine(area); }
-
- private:
-  PointerSampler::Clock::time_point Time() const {
-    return PointerSampler::Clock::time_point{} +
-           std::chrono::microseconds(10'000'000 + microseconds);
-  }
-
-  void BeforeRead() {
-    ++sinceAction_;
-    while (next_ < actions_.size() && sinceAction_ >= actions_[next_].reads &&
-           (pausedSinceAction_ || !actions_[next_].afterPause)) {
-      const Action& action = actions_[next_++];
-      if (action.kind == Action::Move) {
-        sampler_.Moved(action.x, action.y);
-      } else {
-        sampler_.ButtonChanged(LeftButton, action.kind == Action::Press, action.x, action.y,
-                               Time());
-      }
-      sinceAction_ = 0;
-      pausedSinceAction_ = false;
-    }
-    if (next_ == actions_.size() && sinceAction_ > 5000) throw Stuck{};
-  }
-
-  PointerSampler sampler_;
-  std::vector<Action> actions_;
-  std::size_t next_ = 0;
-  int sinceAction_ = 0;
-  bool pausedSinceAction_ = false;
-};
 
 class RealMouseTest : public ::testing::Test {
  protected:
   // A board of 2 holes and 4 colours, the pointer resting on the board, and a user who does
   // `actions`.
-  void Start(std::vector<Action> actions) {
+  void Start(std::vector<UserAction> actions) {
     SetHost(nullptr);
     OpenTestGraphics();
-    actions.insert(actions.begin(), {Action::Move, 300, 240, 0});
+    actions.insert(actions.begin(), {UserAction::Move, 300, 240, 0});
     host = std::make_unique<RealMouseHost>(std::move(actions));
     SetHost(host.get());
     ResetMouseDriver();
@@ -127,9 +53,9 @@ std::string When(int first, int second) {
 TEST_F(RealMouseTest, TapsOnAPinSourceAndOnTheTitleButtonAreAllTaken) {
   for (int first = 1; first <= 40; ++first) {
     for (int second = 1; second <= 12; ++second) {
-      std::vector<Action> actions = Tap(25, BlackPinY(4), first);
+      std::vector<UserAction> actions = Tap(25, BlackPinY(4), first);
       // The title button is tapped once the pin has flown to its hole.
-      for (const Action& action : Tap(TitleCentreX(BoardLeftFor(2), 2), 50, second, true)) {
+      for (const UserAction& action : Tap(TitleCentreX(BoardLeftFor(2), 2), 50, second, true)) {
         actions.push_back(action);
       }
       Start(actions);
@@ -159,16 +85,16 @@ TEST_F(RealMouseTest, DragsThatMoveAtOnceAfterThePressPickTheirPegUp) {
   const Pace paces[] = {{0, 0}, {0, 5}, {1, 1}, {3, 0}, {20, 40}};
   for (int first = 1; first <= 30; ++first) {
     for (const Pace& pace : paces) {
-      std::vector<Action> actions;
+      std::vector<UserAction> actions;
       for (int k = 1; k <= 2; ++k) {
         const int start = PaletteY(1);
-        actions.push_back({Action::Move, 25, start, k == 1 ? first : 20});
-        actions.push_back({Action::Press, 25, start});
-        actions.push_back({Action::Move, 65, start - 10});
+        actions.push_back({UserAction::Move, 25, start, k == 1 ? first : 20});
+        actions.push_back({UserAction::Press, 25, start});
+        actions.push_back({UserAction::Move, 65, start - 10});
         actions.push_back(
-            {Action::Move, PegX(left, 2, static_cast<std::uint8_t>(k)), RowY(1), pace.travel});
+            {UserAction::Move, PegX(left, 2, static_cast<std::uint8_t>(k)), RowY(1), pace.travel});
         actions.push_back(
-            {Action::Release, PegX(left, 2, static_cast<std::uint8_t>(k)), RowY(1), pace.hold});
+            {UserAction::Release, PegX(left, 2, static_cast<std::uint8_t>(k)), RowY(1), pace.hold});
       }
       Start(actions);
       const std::string when = When(first, pace.travel) + ", let go " + std::to_string(pace.hold);
