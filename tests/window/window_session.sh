@@ -2,7 +2,8 @@
 # driven in it.
 #
 # After `window_session GAME PROBE [sanitized]`: $game, $probe, $build, $work (a directory removed
-# at the end), $DISPLAY; `fail` counts failures and `report_failures` ends the script with them.
+# at the end), $DISPLAY, $XDG_CONFIG_HOME (in $work); `fail` counts failures and `report_failures`
+# ends the script with them.
 # When Xvfb is missing the script ends with 77 (skipped).
 
 title='The Ultimate Vorlen Kesh'
@@ -57,6 +58,9 @@ window_session() {
 
   work=$(mktemp -d)
   trap window_session_cleanup EXIT
+  # The game's settings file is the test's own: neither the user's settings nor a run of the
+  # test changes what another finds.
+  export XDG_CONFIG_HOME=$work/config
 
   # Xvfb finds a free display number itself and writes it to fd 3 once it accepts clients.
   Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
