@@ -104,7 +104,10 @@ SettingsFileRead ReadSettingsFile(const std::string& path) {
   // Not blocking: a pipe in the file's place would wait for a writer.
   FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.get() < 0) {
-    if (errno != ENOENT) result.problem = unread + "cannot be read: " + ErrorText(errno) + defaults;
+    // Nothing there, or a file where a folder of the path should be (HOME that is no folder):
+    // nothing to read, like the first run's. A save will tell.
+    if (errno != ENOENT && errno != ENOTDIR)
+      result.problem = unread + "cannot be read: " + ErrorText(errno) + defaults;
     return result;
   }
   struct stat status {};

@@ -18,7 +18,8 @@ struct SettingsFileRead {
   std::string problem;  // one line for stderr, or "" when the file is good or missing
 };
 
-// A missing file gives the defaults and no problem. Anything else that keeps the file from being
+// A missing file gives the defaults and no problem, as does a path through a file (a HOME that is
+// not a folder). Anything else that keeps the file from being
 // read (a folder in its place, a device or a pipe, no permission, a loop of links, a file too long
 // or not text) gives the defaults and a line that names the file and says why; a bad line gives
 // the rest of the file and such a line (ParseSettings).

@@ -169,6 +169,12 @@ TEST(SettingsFile, WrittenWithItsFoldersAndReadBack) {
   EXPECT_EQ(read.settings, Chosen);
   EXPECT_EQ(read.problem, "");
 
+  // A path through a file (a home that is not a folder) holds no settings either.
+  WriteText(temporary / "a-file", "x");
+  read = ReadSettingsFile(temporary / "a-file/.config/vorlen-kesh/settings.ini");
+  EXPECT_EQ(read.settings, Settings{});
+  EXPECT_EQ(read.problem, "");
+
   // Written again over it, and nothing left beside it.
   const Settings other = {.scale = 16};
   ASSERT_EQ(WriteSettingsFile(path, other), "");
