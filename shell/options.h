@@ -5,8 +5,7 @@
 #include <string_view>
 #include <vector>
 
-// The largest --scale.
-inline constexpr int MaxScale = 16;
+#include "shell/settings.h"
 
 struct CommandLine {
   enum class Action {
@@ -16,9 +15,10 @@ struct CommandLine {
     Refuse,   // print `error` on stderr and end with 2
   };
   Action action = Action::Play;
-  bool fullscreen = false;
-  int scale = 0;  // 0: the largest that fits the desktop
-  bool mute = false;
+  // The window's settings given: --fullscreen, --no-fullscreen, --scale, --filter, --mute,
+  // --no-mute. They count for this run over the settings file's, and with --save go into it.
+  SettingsChoice settings;
+  bool save = false;
   // Every argument that is not an option of the window, and all after "--", in order, for RunGame.
   std::vector<std::string> gameArgs;
   std::string error;  // one line

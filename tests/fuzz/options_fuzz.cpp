@@ -2,17 +2,20 @@
 // game's four words, on arguments of any content and length (the input split at its NUL bytes).
 //
 // The window's reader is compared with its rules as the usage text states them: --help and
-// --version end at once, --fullscreen and --mute are flags, --scale takes a whole number from 1
-// to 16 (as the next word or after "="), "--" hands every word after it to the game, and every
-// other word goes to the game unchanged and in order. The runner's: what it hands the program is
-// the tail of its arguments, never starting with an option unless after "--", and a command line
-// it takes whole takes "--" and any words after it too. A refusal is one line of printable text
-// that shows the user's word quoted. The game's words switch a card off only when written exactly.
+// --version end at once, --fullscreen, --no-fullscreen, --mute, --no-mute and --save are flags
+// (the later of a flag and its opposite counts), --scale takes a whole number from 1 to 16 or
+// "auto" and --filter "whole" or "sharp" (as the next word or after "="), "--" hands every word
+// after it to the game, and every other word goes to the game unchanged and in order. The runner's:
+// what it hands the program is the tail of its arguments, never starting with an option unless
+// after "--", and a command line it takes whole takes "--" and any words after it too. A refusal is
+// one line of printable text that shows the user's word quoted. The game's words switch a card off
+// only when written exactly.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +68,17 @@ bool GoodScale(const std::string& text, int& scale) {
 CommandLine Expected(const Words& args) {
   CommandLine line;
   bool optionsEnded = false;
+  // The value of --NAME given as the next word or after "=", or nothing when it is missing.
+  auto value = [&](std::size_t& i, const std::string& name) -> std::optional<std::string> {
+    if (args[i] != name) return args[i].substr(name.size() + 1);
+    if (i + 1 == args.size()) return std::nullopt;
+    return args[++i];
+  };
+  auto refused = [] {
+    CommandLine refused;
+    refused.action = CommandLine::Action::Refuse;
+    return refused;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded) {
@@ -74,15 +88,21 @@ CommandLine Expected(const Words& args) {
     } else if (arg == "--help" || arg == "--version") {
       line.action = arg == "--help" ? CommandLine::Action::Help : CommandLine::Action::Version;
       return line;
-    } else if (arg == "--fullscreen" || arg == "--mute") {
-      (arg == "--mute" ? line.mute : line.fullscreen) = true;
+    } else if (arg == "--fullscreen" || arg == "--no-fullscreen") {
+      line.settings.fullscreen = arg == "--fullscreen";
+    } else if (arg == "--mute" || arg == "--no-mute") {
+      line.settings.mute = arg == "--mute";
+    } else if (arg == "--save") {
+      line.save = true;
     } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
-      const bool next = arg == "--scale";
-      if ((next && i + 1 == args.size()) ||
-          !GoodScale(next ? args[++i] : arg.substr(8), line.scale)) {
-        line.action = CommandLine::Action::Refuse;
-        return line;
-      }
+      const std::optional<std::string> text = value(i, "--scale");
+      int scale = 0;
+      if (!text || (*text != "auto" && !GoodScale(*text, scale))) return refused();
+      line.settings.scale = scale;
+    } else if (arg == "--filter" || arg.rfind("--filter=", 0) == 0) {
+      const std::optional<std::string> text = value(i, "--filter");
+      if (!text || (*text != "whole" && *text != "sharp")) return refused();
+      line.settings.filter = *text == "sharp" ? WindowFilter::Sharp : WindowFilter::Whole;
     } else {
       line.gameArgs.push_back(arg);
     }
@@ -95,14 +115,16 @@ void CheckWindow(const Words& args) {
   const CommandLine expected = Expected(args);
   if (line.action != expected.action) Fail("the window's reader does other than its rules", args);
   if (line.action == CommandLine::Action::Refuse) {
-    if (line.error.rfind("vorlen-kesh: --scale needs ", 0) != 0) Fail("an odd refusal", args);
+    if (line.error.rfind("vorlen-kesh: --scale needs ", 0) != 0 &&
+        line.error.rfind("vorlen-kesh: --filter needs ", 0) != 0) {
+      Fail("an odd refusal", args);
+    }
     CheckRefusal(line.error, args);
     return;
   }
   if (line.action != CommandLine::Action::Play) return;
-  if (line.fullscreen != expected.fullscreen || line.mute != expected.mute ||
-      line.scale != expected.scale) {
-    Fail("the window's flags differ from its rules", args);
+  if (line.settings != expected.settings || line.save != expected.save) {
+    Fail("the window's options differ from its rules", args);
   }
   if (line.gameArgs != expected.gameArgs)
     Fail("the game's words were not handed on as given", args);
@@ -123,8 +145,7 @@ void CheckWindow(const Words& args) {
     more.insert(more.end(), args.begin(), args.end());
     const CommandLine ended = ParseCommandLine(more);
     if (ended.action != CommandLine::Action::Play || ended.gameArgs != args ||
-        ended.scale != line.scale || ended.fullscreen != line.fullscreen ||
-        ended.mute != line.mute) {
+        ended.settings != line.settings || ended.save != line.save) {
       Fail("the window kept words after \"--\"", args);
     }
   }

@@ -2,7 +2,8 @@
 # driven in it.
 #
 # After `window_session GAME PROBE [sanitized]`: $game, $probe, $build, $work (a directory removed
-# at the end), $DISPLAY; `fail` counts failures and `report_failures` ends the script with them.
+# at the end), $DISPLAY, $XDG_CONFIG_HOME (in $work); `fail` counts failures and `report_failures`
+# ends the script with them.
 # When Xvfb is missing the script ends with 77 (skipped).
 
 title='The Ultimate Vorlen Kesh'
@@ -57,6 +58,9 @@ window_session() {
 
   work=$(mktemp -d)
   trap window_session_cleanup EXIT
+  # The game's settings file is the test's own: neither the user's settings nor a run of the
+  # test changes what another finds.
+  export XDG_CONFIG_HOME=$work/config
 
   # Xvfb finds a free display number itself and writes it to fd 3 once it accepts clients.
   Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -103,6 +107,13 @@ start() {
     shift
   done
   shift
+  # Each run starts with no settings of its own, so that what one keeps (F11) does not change how
+  # the next starts; a script about the keeping sets keep_settings=1, and its runs share them. (A
+  # script that unsets XDG_CONFIG_HOME gives each run a HOME of its own instead.)
+  if [ -n "${XDG_CONFIG_HOME:-}" ] && [ "${keep_settings:-0}" != 1 ]; then
+    runs=$((${runs:-0} + 1))
+    vars=("XDG_CONFIG_HOME=$work/config-$runs" "${vars[@]}")
+  fi
   env "${vars[@]}" "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null &
   game_pid=$!
 }

@@ -1,0 +1,201 @@
+// The settings file on the disk, with POSIX calls, each of whose failures becomes a line.
+#include "shell/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* NoFolder =
+    "vorlen-kesh: settings not saved: no folder for them (neither XDG_CONFIG_HOME nor HOME is an "
+    "absolute path)";
+
+std::string ErrorText(int error) {
+  return std::strerror(error);
+}
+
+// Closes a file descriptor when it goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes it now; gives the error of close, or 0.
+  int Close() {
+    const int result = close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// The folder of `path`: everything before its last slash ("/" for "/name").
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes `folder` and its missing parents with mode 0700; gives 0 or the error.
+int MakeFolders(const std::string& folder) {
+  // The lengths of the missing folders' paths, deepest first.
+  std::vector<std::size_t> missing;
+  std::size_t length = folder.size();
+  while (length > 0) {
+    struct stat status {};
+    if (stat(folder.substr(0, length).c_str(), &status) == 0) {
+      if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+      break;
+    }
+    if (errno != ENOENT) return errno;
+    missing.push_back(length);
+    const std::size_t slash = folder.rfind('/', length - 1);
+    if (slash == std::string::npos || slash == 0) break;  // "/" is there
+    length = slash;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (mkdir(folder.substr(0, *it).c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  }
+  return 0;
+}
+
+// Writes all of `text`; gives 0 or the error.
+int WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? errno : EIO;
+    done += static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> ProcessSettingsPath() {
+  std::optional<std::string> home;
+  std::optional<std::string> configHome;
+  if (const char* value = std::getenv("HOME")) home = value;
+  if (const char* value = std::getenv("XDG_CONFIG_HOME")) configHome = value;
+  return SettingsPath(home, configHome);
+}
+
+SettingsFileRead ReadSettingsFile(const std::string& path) {
+  SettingsFileRead result;
+  const std::string unread = "vorlen-kesh: " + ShownInLine(path) + ": ";
+  const std::string defaults = "; the default settings are used";
+  if (path.size() >= PATH_MAX) {
+    result.problem = unread + "cannot be read: " + ErrorText(ENAMETOOLONG) + defaults;
+    return result;
+  }
+  // Not blocking: a pipe in the file's place would wait for a writer.
+  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (file.get() < 0) {
+    // Nothing there, or a file where a folder of the path should be (HOME that is no folder):
+    // nothing to read, like the first run's. A save will tell.
+    if (errno != ENOENT && errno != ENOTDIR)
+      result.problem = unread + "cannot be read: " + ErrorText(errno) + defaults;
+    return result;
+  }
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0) {
+    result.problem = unread + "cannot be read: " + ErrorText(errno) + defaults;
+    return result;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    result.problem = unread +
+                     (S_ISDIR(status.st_mode) ? "a folder, not a file" : "not a regular file") +
+                     defaults;
+    return result;
+  }
+  // One byte more than a good file may hold tells a long one.
+  std::string text(MaxSettingsBytes + 1, '\0');
+  std::size_t size = 0;
+  while (size < text.size()) {
+    const ssize_t got = read(file.get(), text.data() + size, text.size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      result.problem = unread + "cannot be read: " + ErrorText(errno) + defaults;
+      return result;
+    }
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  text.resize(size);
+  const ParsedSettings parsed = ParseSettings(text);
+  result.settings = parsed.settings;
+  result.problem = SettingsProblemsLine(path, parsed.problems);
+  return result;
+}
+
+std::string WriteSettingsFile(const std::string& path, const Settings& settings) {
+  const std::string notSaved = "vorlen-kesh: settings not saved to " + ShownInLine(path) + ": ";
+  if (path.size() >= PATH_MAX) return notSaved + ErrorText(ENAMETOOLONG);
+  const std::string folder = FolderOf(path);
+  if (const int error = MakeFolders(folder)) {
+    return notSaved + "cannot make the folder " + ShownInLine(folder) + ": " + ErrorText(error);
+  }
+
+  // A name of its own beside the file, so that the rename stays within one file system.
+  std::string temporary = path + ".XXXXXX";
+  FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+  if (file.get() < 0) {
+    return notSaved + "cannot write in " + ShownInLine(folder) + ": " + ErrorText(errno);
+  }
+  int error = WriteAll(file.get(), FormatSettings(settings));
+  if (error == 0 && fsync(file.get()) != 0) error = errno;
+  if (const int closed = file.Close(); error == 0) error = closed;
+  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(temporary.c_str());
+    return notSaved + ErrorText(error);
+  }
+  // The rename itself on the disk; a folder that cannot be synced has the file all the same.
+  FileDescriptor folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.get() >= 0) fsync(folderFd.get());
+  return "";
+}
+
+RunSettings SettingsForRun(const std::optional<std::string>& path, const SettingsChoice& given,
+                           bool save) {
+  RunSettings run;
+  Settings kept;
+  if (path) {
+    SettingsFileRead read = ReadSettingsFile(*path);
+    kept = read.settings;
+    if (!read.problem.empty()) run.messages.push_back(std::move(read.problem));
+  }
+  run.settings = Merged(kept, given);
+  if (save) {
+    if (!path) {
+      run.messages.push_back(NoFolder);
+    } else if (std::string problem = WriteSettingsFile(*path, run.settings); !problem.empty()) {
+      run.messages.push_back(std::move(problem));
+    } else {
+      run.messages.push_back("vorlen-kesh: settings saved to " + ShownInLine(*path));
+    }
+  }
+  return run;
+}
+
+std::string KeepFullscreen(const std::optional<std::string>& path, bool fullscreen) {
+  if (!path) return NoFolder;
+  // What the file holds now (another run may have saved since), whose problems were told at the
+  // start; the new file replaces it.
+  Settings settings = ReadSettingsFile(*path).settings;
+  settings.fullscreen = fullscreen;
+  return WriteSettingsFile(*path, settings);
+}
