@@ -5,20 +5,21 @@
 # up, through its effects and the creeping "Hit Mouse-Right"), and samples the processor time of
 # the game (and of the X server, which puts the pictures on the screen) over a while.
 #
-# tools/measure_idle_cpu.sh [--menu | --intro] [--renderer NAME] [VORLEN_KESH] [SECONDS]
-#   (default: build/release/shell/vorlen-kesh, 10 s; --renderer sets SDL_RENDER_DRIVER, for
-#   example to software, instead of SDL's choice, Mesa's OpenGL on a virtual X server)
+# tools/measure_idle_cpu.sh [--menu | --intro] [--env VAR=VALUE]... [VORLEN_KESH] [SECONDS]
+#   (default: build/release/shell/vorlen-kesh, 10 s; --env runs the game with VAR set so, for
+#   example SDL_FRAMEBUFFER_ACCELERATION=1 to put the picture on the screen through SDL's
+#   renderer, Mesa's OpenGL on a virtual X server, instead of shared memory)
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 screen=monitor
-renderer=
+vars=()
 while [ $# -gt 0 ]; do
   case $1 in
     --menu) screen=menu ;;
     --intro) screen=intro ;;
-    --renderer)
-      renderer=$2
+    --env)
+      vars+=("$2")
       shift
       ;;
     *) break ;;
@@ -29,9 +30,6 @@ seconds=${2:-10}
 source "$root/tests/window/window_session.sh"
 window_session "${1:-$root/build/release/shell/vorlen-kesh}" none
 [ -x "$game" ] || { echo "no game at $game: build it first" >&2; exit 1; }
-
-vars=()
-[ -n "$renderer" ] && vars+=(SDL_RENDER_DRIVER="$renderer")
 
 # colour_at X Y: the colour the window shows at the game's pixel (X, Y), as #RRGGBB.
 colour_at() {
@@ -84,10 +82,10 @@ x_after=$(ticks "$xvfb_pid")
 elapsed=$(($(date +%s%N) - began))
 
 awk -v g=$((game_after - game_before)) -v x=$((x_after - x_before)) -v hz="$hz" \
-  -v ns="$elapsed" -v what="$what" -v renderer="${renderer:-SDL default}" 'BEGIN {
+  -v ns="$elapsed" -v what="$what" -v with="${vars[*]}" 'BEGIN {
     s = ns / 1e9
-    printf "%s over %.1f s (renderer: %s): the game used %.2f %% of one core",
-      what, s, renderer, 100 * g / hz / s
+    printf "%s over %.1f s%s: the game used %.2f %% of one core",
+      what, s, with == "" ? "" : " (with " with ")", 100 * g / hz / s
     printf " (the X server %.2f %%)\n", 100 * x / hz / s }'
 
 wmctrl -c "$title"
