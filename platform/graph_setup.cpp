@@ -132,7 +132,8 @@ std::string GraphErrorMsg(int code) {
     case GrNotDetected:
       return "No 640 x 480 VGA screen for this driver";
     case GrNoScreen:
-      return "No screen to open: " + Library().screenProblem;
+      // The host's reason says it all ("no display: ...").
+      return Library().screenProblem.empty() ? "No screen to open" : Library().screenProblem;
     case GrDriverNotLinked:
       return "EGA/VGA driver not linked into the program";
     case GrInvalidDriver:

@@ -6,13 +6,19 @@
 #include <poll.h>
 #include <semaphore.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/graphics.h"
@@ -20,6 +26,7 @@
 #include "platform/screenshot.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/speaker_synth.h"
+#include "platform/sdl/window_icon.h"
 
 namespace {
 
@@ -89,31 +96,88 @@ std::chrono::nanoseconds TickTime(std::int64_t ticks) {
   return std::chrono::nanoseconds(ticks * TickNumerator * 1'000'000'000 / TickDenominator);
 }
 
-// libasound writes lines of its own to stderr when there is no sound card; while the sound
-// device opens, they go nowhere.
-class StderrSilenced {
+// libasound writes lines of its own to stderr when there is no sound card, and libX11 when an X
+// server refuses it: while the sound device or the display opens, what is written to stderr is
+// kept aside, for the caller to use in its own line or to pass on.
+class StderrCaptured {
  public:
-  StderrSilenced() {
+  StderrCaptured() {
     std::fflush(stderr);
     saved_ = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-      dup2(null, STDERR_FILENO);
-      close(null);
-    }
+    held_ = memfd_create("stderr", MFD_CLOEXEC);
+    const int to = held_ >= 0 ? held_ : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && to >= 0) dup2(to, STDERR_FILENO);
+    if (to >= 0 && to != held_) close(to);
   }
-  ~StderrSilenced() {
-    if (saved_ < 0) return;
+  ~StderrCaptured() { Release(); }
+  StderrCaptured(const StderrCaptured&) = delete;
+  StderrCaptured& operator=(const StderrCaptured&) = delete;
+
+  // Gives stderr back, and what was written to it in the meantime.
+  std::string Release() {
+    std::string text;
+    if (saved_ < 0) return text;
     std::fflush(stderr);
     dup2(saved_, STDERR_FILENO);
     close(saved_);
+    saved_ = -1;
+    if (held_ >= 0) {
+      char buffer[4096];
+      ssize_t got = 0;
+      while ((got = pread(held_, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+      }
+      close(held_);
+      held_ = -1;
+    }
+    return text;
   }
-  StderrSilenced(const StderrSilenced&) = delete;
-  StderrSilenced& operator=(const StderrSilenced&) = delete;
 
  private:
   int saved_ = -1;
+  int held_ = -1;
 };
+
+// The first line of a text that is not blank, without its blanks around it.
+std::string FirstLine(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::size_t from = start;
+    std::size_t to = end;
+    while (from < to && std::isspace(static_cast<unsigned char>(text[from]))) ++from;
+    while (to > from && std::isspace(static_cast<unsigned char>(text[to - 1]))) --to;
+    if (from < to) return text.substr(from, to - from);
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Whether something takes connections on the local socket (the abstract one of Linux first, as
+// libxcb tries it, then the file).
+bool SocketListens(const std::string& path) {
+  for (const bool abstract : {true, false}) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0;
+    if (path.size() + offset >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path + offset, path.data(), path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    close(fd);
+    if (connected) return true;
+  }
+  return false;
+}
 
 std::string OneLine(std::string text) {
   std::replace_if(
@@ -153,8 +217,33 @@ int ButtonBit(std::uint8_t button) {
 
 }  // namespace
 
-int ScaleThatFits(int width, int height) {
-  return std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
+std::string XDisplaySocket(const std::string& display) {
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string::npos) return {};
+  const std::string host = display.substr(0, colon);
+  if (!host.empty() && host != "unix") return {};
+  const std::string rest = display.substr(colon + 1);
+  const std::size_t digits = rest.find_first_not_of("0123456789");
+  const std::string number = rest.substr(0, digits);
+  if (number.empty() || (digits != std::string::npos && rest[digits] != '.')) return {};
+  return "/tmp/.X11-unix/X" + number;
+}
+
+std::string NoDisplayReason(const std::string& display, const std::string& waylandDisplay,
+                            bool xServerListens, const std::string& detail) {
+  const std::string because = detail.empty() ? "" : " (" + detail + ")";
+  if (display.empty() && waylandDisplay.empty()) {
+    return "no display: DISPLAY and WAYLAND_DISPLAY are not set";
+  }
+  if (!display.empty()) {
+    if (XDisplaySocket(display).empty()) {
+      return "no display: the X server at " + display +
+             " cannot be reached or refused the connection" + because;
+    }
+    if (!xServerListens) return "no display: there is no X server at " + display;
+    return "no display: the X server at " + display + " refused the connection" + because;
+  }
+  return "no display: the Wayland display " + waylandDisplay + " cannot be reached" + because;
 }
 
 SdlHost::SdlHost(const SdlHostOptions& options)
@@ -162,12 +251,15 @@ SdlHost::SdlHost(const SdlHostOptions& options)
       mainThread_(std::this_thread::get_id()),
       fullscreen_(options.fullscreen),
       composed_(std::make_unique<ScreenIndices>()),
+      shownComposed_(std::make_unique<ScreenIndices>()),
       shownPixels_(std::make_unique<ScreenIndices>()) {
   // The program ends by its own Halt on these signals; SDL must not take them over.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sem_init(&TickWake, 0, 0);
   InstallSignalHandlers();
-  if (!options_.mute) OpenAudio();
+  // The tick runs from the start, for the music player's handler that the program sets before
+  // it opens the screen, and to end the program on a signal; the sound device opens after the
+  // screen, and the tick's speaker calls are silent until then.
   StartTick();
 }
 
@@ -187,10 +279,16 @@ void SdlHost::EndIfAsked() {
 
 // --- Sound ---
 
+void SdlHost::OpenAudioOnce() {
+  if (audioTried_ || options_.mute) return;
+  audioTried_ = true;
+  OpenAudio();
+}
+
 void SdlHost::OpenAudio() {
   std::string problem;
   {
-    StderrSilenced quiet;
+    StderrCaptured quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       problem = SDL_GetError();
     } else {
@@ -212,7 +310,8 @@ void SdlHost::OpenAudio() {
         // Heard one buffer and a margin for the callback's jitter after it is made.
         const std::int64_t bufferNs =
             std::int64_t{obtained.samples} * 1'000'000'000 / obtained.freq;
-        synth_ = std::make_unique<SpeakerSynth>(obtained.freq, bufferNs + 10'000'000, Volume);
+        synthOwner_ = std::make_unique<SpeakerSynth>(obtained.freq, bufferNs + 10'000'000, Volume);
+        synth_.store(synthOwner_.get(), std::memory_order_release);
       }
     }
   }
@@ -227,9 +326,10 @@ void SdlHost::OpenAudio() {
 void SdlHost::CloseAudio() {
   if (audioDevice_ == 0) return;
   // Fade out rather than cut a tone off in the middle of its wave.
-  synth_->Silence();
+  SpeakerSynth& synth = *synthOwner_;
+  synth.Silence();
   const auto giveUp = Clock::now() + 40ms;
-  while (!synth_->Silent() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+  while (!synth.Silent() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
   SDL_CloseAudioDevice(audioDevice_);
   audioDevice_ = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -237,12 +337,12 @@ void SdlHost::CloseAudio() {
 
 void SdlHost::AudioCallback(void* host, std::uint8_t* stream, int length) {
   auto* self = static_cast<SdlHost*>(host);
-  self->synth_->Render(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)),
-                       SteadyNs());
+  self->synthOwner_->Render(reinterpret_cast<float*>(stream),
+                            length / static_cast<int>(sizeof(float)), SteadyNs());
 }
 
 void SdlHost::Speaker(double hz) {
-  if (synth_) synth_->Change(SteadyNs(), hz);
+  if (SpeakerSynth* synth = synth_.load(std::memory_order_acquire)) synth->Change(SteadyNs(), hz);
 }
 
 void SdlHost::Tone(int hz) {
@@ -317,11 +417,11 @@ void SdlHost::TickLoop() {
       if (endSeen == Clock::time_point{}) endSeen = now;
       const auto grace = Ending.load(std::memory_order_relaxed) ? EndingGrace : EndGrace;
       if (now - endSeen >= grace) {
-        if (synth_) {
+        if (SpeakerSynth* synth = synth_.load(std::memory_order_acquire)) {
           // One more buffer, to fade out what sounds.
-          synth_->Silence();
+          synth->Silence();
           const auto giveUp = Clock::now() + 15ms;
-          while (!synth_->Silent() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+          while (!synth->Silent() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
         }
         std::fprintf(stderr, "vorlen-kesh: the game did not end within %d ms of the request\n",
                      static_cast<int>(std::chrono::milliseconds(grace).count()));
@@ -352,64 +452,80 @@ void SdlHost::TickLoop() {
 bool SdlHost::OpenScreen(std::string& reason) {
   EndIfAsked();
   if (window_) return true;
+  // For the window's pixels SDL may go through a renderer of its own (where the display has no
+  // other way): no waiting for the display's refresh there, and no smoothing of its one-to-one
+  // copy.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    reason = OneLine(SDL_GetError());
-    return false;
+  const std::string chosen = Variable("SDL_VIDEODRIVER");
+  if (chosen.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
+  {
+    StderrCaptured held;
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const std::string written = held.Release();
+    if (!started) {
+      const std::string error = OneLine(SDL_GetError());
+      if (!chosen.empty()) {
+        reason = "no display: the video driver " + chosen + " does not start (" + error + ")";
+      } else {
+        const std::string display = Variable("DISPLAY");
+        const std::string socket = XDisplaySocket(display);
+        reason = NoDisplayReason(display, Variable("WAYLAND_DISPLAY"),
+                                 !socket.empty() && SocketListens(socket), FirstLine(written));
+      }
+      return false;
+    }
+    if (!written.empty()) std::fputs(written.c_str(), stderr);
+  }
+  // On X11 the window's pixels go to the X server in shared memory, only the parts that changed;
+  // through an OpenGL texture (SDL's choice where it finds an accelerated renderer) the whole
+  // window would be drawn again at each change.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
 
-  int scale = options_.scale;
-  if (scale <= 0) {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      scale = ScaleThatFits(usable.w, usable.h);
-    } else {
-      scale = 1;
-    }
+  int scale = options_.scale > 0 ? options_.scale : 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    std::string note;
+    scale = WindowScale(options_.scale, usable.w, usable.h, note);
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              ScreenWidth * scale, ScreenHeight * scale, flags);
-  if (window_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 ScreenWidth, ScreenHeight);
-  }
-  if (!texture_) {
-    reason = OneLine(SDL_GetError());
+  if (!window_ || !SDL_GetWindowSurface(window_)) {
+    reason = "the window cannot be opened: " + OneLine(SDL_GetError());
     DestroyWindow();
     return false;
   }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  // The whole factor set above, or letterboxed in whatever the window becomes; mouse events
-  // then arrive in the game's 640 x 480 coordinates.
-  SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(WindowIconPixels), WindowIconSide, WindowIconSide, 32,
+      WindowIconSide * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   SDL_SetWindowMinimumSize(window_, ScreenWidth / 2, ScreenHeight / 2);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   shown_ = false;
+  redrawAll_ = true;
   lastPump_ = Clock::now();
   Render();
+  OpenAudioOnce();
   return true;
 }
 
 void SdlHost::DestroyWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   const bool hadVideo = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
+  surface_ = nullptr;
+  scaler_.reset();
   if (hadVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -458,36 +574,89 @@ void SdlHost::Render() {
   // The cursor is where the mouse is now, even while the program still reads a moment before.
   const PointerState pointer = pointer_.Live();
   if (cursor_.visible) ComposeCursor(indices, cursor_, pointer.x, pointer.y);
-
-  std::array<Uint32, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const Rgb rgb = EgaToRgb(screen.palette[i]);
-    colours[i] = 0xFF000000u | (Uint32{rgb.red} << 16) | (Uint32{rgb.green} << 8) | rgb.blue;
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < ScreenHeight; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      const std::uint8_t* source = indices.data() + y * ScreenWidth;
-      for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[source[x] & 15];
-    }
-    SDL_UnlockTexture(texture_);
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  ShowPicture(indices, screen.palette);
 
   shown_ = true;
   exposed_ = false;
   shownChanges_ = screen.changes;
   *shownPixels_ = screen.pixels;
+  *shownComposed_ = indices;
   shownPalette_ = screen.palette;
   shownCursor_ = cursor_;
   shownX_ = pointer.x;
   shownY_ = pointer.y;
   lastPresent_ = Clock::now();
+}
+
+void SdlHost::ShowPicture(const ScreenIndices& indices,
+                          const std::array<std::uint8_t, 16>& palette) {
+  // SDL makes the window's pixels again when the window's size changed.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) {
+    redrawAll_ = true;
+    return;
+  }
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  bool all = redrawAll_ || exposed_ || !shown_ || palette != shownPalette_;
+  if (surface != surface_ || !scaler_ || surface->w != geometry_.drawableWidth ||
+      surface->h != geometry_.drawableHeight) {
+    surface_ = surface;
+    scaler_ = std::make_unique<PictureScaler>(surface->w, surface->h, options_.filter);
+    all = true;
+  }
+  geometry_ = {windowWidth, windowHeight, surface->w, surface->h, options_.filter};
+
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const Rgb rgb = EgaToRgb(palette[i]);
+    colours[i] =
+        0xFF000000u | (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
+  }
+  std::vector<Viewport> parts;
+  if (all) {
+    parts.push_back(scaler_->Picture());
+  } else {
+    for (const ScreenRect& area : ChangedAreas(*shownComposed_, indices)) {
+      const Viewport part = scaler_->Covering(area);
+      if (part.w > 0) parts.push_back(part);
+    }
+    if (parts.empty()) return;
+  }
+
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    redrawAll_ = true;
+    return;
+  }
+  if (all) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  // Pixels of 0xAARRGGBB (or 0xXXRRGGBB) are written in place; any other kind of pixel through
+  // a conversion of each part.
+  const Uint32 format = surface->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  std::vector<std::uint32_t> converted;
+  std::vector<SDL_Rect> rects;
+  for (const Viewport& part : parts) {
+    auto* at = static_cast<std::uint8_t*>(surface->pixels) +
+               static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
+               static_cast<std::ptrdiff_t>(part.x) * surface->format->BytesPerPixel;
+    if (direct) {
+      scaler_->Draw(indices, colours, part, reinterpret_cast<std::uint32_t*>(at),
+                    surface->pitch / 4);
+    } else {
+      converted.resize(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+      scaler_->Draw(indices, colours, part, converted.data(), part.w);
+      SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888, converted.data(), part.w * 4,
+                        format, at, surface->pitch);
+    }
+    rects.push_back({part.x, part.y, part.w, part.h});
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const int put =
+      all ? SDL_UpdateWindowSurface(window_)
+          : SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  // A window that changed its size meanwhile is drawn again in all its new pixels.
+  redrawAll_ = put != 0;
 }
 
 void SdlHost::ToggleFullscreen() {
@@ -515,6 +684,7 @@ void SdlHost::PumpIfDue() {
 void SdlHost::TakeQueuedEvents() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    ToGameCoordinates(event);
     HandleEvent(event);
   }
   EndIfAsked();
@@ -526,6 +696,7 @@ void SdlHost::WaitOnEvents(int timeoutMs) {
   const bool woken = SDL_WaitEventTimeout(&event, timeoutMs) == 1;
   lastPump_ = Clock::now();
   if (woken) {
+    ToGameCoordinates(event);
     HandleEvent(event);
     TakeQueuedEvents();
   }
@@ -632,6 +803,34 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 
 // --- Pointer and keyboard ---
 
+// The window as it is now, which the picture fills at its next drawing: a press right after a
+// resize lands where the picture is about to be.
+WindowGeometry SdlHost::PointerGeometry() const {
+  WindowGeometry geometry;
+  SDL_GetWindowSize(window_, &geometry.windowWidth, &geometry.windowHeight);
+  SDL_GetWindowSizeInPixels(window_, &geometry.drawableWidth, &geometry.drawableHeight);
+  geometry.filter = options_.filter;
+  return geometry;
+}
+
+void SdlHost::ToGameCoordinates(SDL_Event& event) const {
+  if (!window_) return;
+  const WindowGeometry geometry = PointerGeometry();
+  if (event.type == SDL_MOUSEMOTION) {
+    const WindowPoint at = WindowToGame(geometry, event.motion.x, event.motion.y);
+    const WindowPoint from = WindowToGame(geometry, event.motion.x - event.motion.xrel,
+                                          event.motion.y - event.motion.yrel);
+    event.motion.x = at.x;
+    event.motion.y = at.y;
+    event.motion.xrel = at.x - from.x;
+    event.motion.yrel = at.y - from.y;
+  } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+    const WindowPoint at = WindowToGame(geometry, event.button.x, event.button.y);
+    event.button.x = at.x;
+    event.button.y = at.y;
+  }
+}
+
 // The real pointer is kept inside the confinement as the window shows it, so that it turns back
 // at the edge as the game's cursor does, with no stretch where the cursor stands still; not
 // while the window is without the focus, or after the user let it go. The window system holds a
@@ -644,16 +843,8 @@ void SdlHost::ConfineRealPointer() {
     SDL_SetWindowMouseRect(window_, nullptr);
     return;
   }
-  const ScreenRect area = pointer_.Bounds();
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(area.left), static_cast<float>(area.top),
-                            &left, &top);
-  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(area.right + 1),
-                            static_cast<float>(area.bottom + 1), &right, &bottom);
-  const SDL_Rect rect{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+  const Viewport area = AreaInWindow(PointerGeometry(), pointer_.Bounds());
+  const SDL_Rect rect{area.x, area.y, area.w, area.h};
   int globalX = 0;
   int globalY = 0;
   int windowX = 0;
@@ -673,11 +864,8 @@ void SdlHost::ConfineRealPointer() {
 // To the middle of the game's pixel, so that the motion the warp causes maps back to it at any
 // scale.
 void SdlHost::WarpRealPointer(int x, int y) {
-  int windowX = 0;
-  int windowY = 0;
-  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                            &windowX, &windowY);
-  SDL_WarpMouseInWindow(window_, windowX, windowY);
+  const WindowPoint at = GameToWindow(PointerGeometry(), x, y);
+  SDL_WarpMouseInWindow(window_, at.x, at.y);
 }
 
 PointerState SdlHost::ReadPointer(bool mayWait) {

@@ -17,18 +17,12 @@
 #include "platform/cursor_overlay.h"
 #include "platform/host.h"
 #include "platform/pointer_sampler.h"
+#include "platform/sdl/picture.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 class SpeakerSynth;
-
-// How the 640 x 480 picture fills a window or a screen that is not a whole multiple of it.
-enum class ScaleFilter {
-  Whole,  // the largest whole multiple that fits, centred on black: every pixel the same size
-  Sharp,  // a whole multiple up, then a smooth step down to the size that fills the window
-};
 
 struct SdlHostOptions {
   int scale = 0;  // pixels of the window per pixel of the game; 0: the largest that fits
@@ -43,8 +37,16 @@ struct SdlHostOptions {
 // The window is titled so.
 inline constexpr const char* WindowTitle = "The Ultimate Vorlen Kesh";
 
-// The largest whole scale at which the 640 x 480 screen fits in the given area; at least 1.
-int ScaleThatFits(int width, int height);
+// Why no window could be opened, in the words of the one line the game shows: `display` and
+// `waylandDisplay` are the variables DISPLAY and WAYLAND_DISPLAY (empty when not set),
+// `xServerListens` whether an X server takes connections at the local display DISPLAY names,
+// and `detail` the first line the display's libraries wrote while they failed (or empty).
+std::string NoDisplayReason(const std::string& display, const std::string& waylandDisplay,
+                            bool xServerListens, const std::string& detail);
+
+// The path of the socket of the local X display that DISPLAY names (":5", ":5.0", "unix:5"), or
+// empty for a display on another host or a name that is not one.
+std::string XDisplaySocket(const std::string& display);
 
 // The program's thread makes every call but the speaker's, which also come from the tick.
 // Closing the window, SIGINT and SIGTERM end the program through Halt(1) at the next call the
@@ -89,6 +91,9 @@ class SdlHost final : public Host {
   void EndIfAsked();
 
   void OpenAudio();
+  // Opens the sound device, once, after the screen (so that the first line a user without a
+  // display sees is about the display).
+  void OpenAudioOnce();
   void CloseAudio();
   void Speaker(double hz);
   static void AudioCallback(void* host, std::uint8_t* stream, int length);
@@ -106,12 +111,18 @@ class SdlHost final : public Host {
   void PushKey(int key);
   void ToggleFullscreen();
 
+  // Mouse events in the game's coordinates, as the picture shown maps them.
+  void ToGameCoordinates(SDL_Event& event) const;
+  WindowGeometry PointerGeometry() const;
   void ConfineRealPointer();
   void WarpRealPointer(int x, int y);
   bool PictureChanged();
   bool PresentDue(Clock::time_point now);
   void PresentIfDue();
   void Render();
+  // Puts the composed picture on the window: only the parts that changed since the last time,
+  // unless the window needs it all.
+  void ShowPicture(const ScreenIndices& indices, const std::array<std::uint8_t, 16>& palette);
   void DestroyWindow();
 
   const SdlHostOptions options_;
@@ -120,10 +131,16 @@ class SdlHost final : public Host {
 
   // --- Window ---
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The window's pixels (SDL's), which the game's picture is scaled into, part by part.
+  SDL_Surface* surface_ = nullptr;
+  std::unique_ptr<PictureScaler> scaler_;
+  // The window and its picture as last drawn.
+  WindowGeometry geometry_;
+  bool redrawAll_ = true;  // the window's pixels must all be drawn again
   bool fullscreen_ = false;
   std::unique_ptr<ScreenIndices> composed_;
+  // The composed picture (the game's pixels with the cursor) as last shown.
+  std::unique_ptr<ScreenIndices> shownComposed_;
   // The game's pixels as last shown, so that a picture drawn and taken away again in the
   // meantime (an effect in exclusive-or, a text painted over) is not shown once more.
   std::unique_ptr<ScreenIndices> shownPixels_;
@@ -148,8 +165,12 @@ class SdlHost final : public Host {
   std::deque<int> keys_;
 
   // --- Sound ---
+  bool audioTried_ = false;
   std::uint32_t audioDevice_ = 0;
-  std::unique_ptr<SpeakerSynth> synth_;
+  // Made by the program's thread when the device opens and kept until the end; the tick reads it
+  // through the atomic.
+  std::unique_ptr<SpeakerSynth> synthOwner_;
+  std::atomic<SpeakerSynth*> synth_{nullptr};
 
   // --- Tick ---
   std::mutex handlerMutex_;  // held while the handler runs

@@ -1,5 +1,5 @@
-// The SDL host without a window: its tick, and how it ends the program on a signal whatever the
-// program is doing.
+// The SDL host without a window: its tick, how it ends the program on a signal whatever the
+// program is doing, and what it says when there is no display.
 #include "platform/sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -144,6 +145,53 @@ TEST_F(SdlHostEnding, ASignalEndsAProgramThatNeverCallsTheHost) {
       },
       testing::ExitedWithCode(1),
       "^vorlen-kesh: the game did not end within 75 ms of the request\n$");
+}
+
+TEST(XDisplaySocket, IsTheLocalSocketOfTheDisplayNumber) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {":0", "/tmp/.X11-unix/X0"},
+      {":5", "/tmp/.X11-unix/X5"},
+      {":12.1", "/tmp/.X11-unix/X12"},
+      {"unix:7", "/tmp/.X11-unix/X7"},
+      // Another host, or not a display.
+      {"localhost:10.0", ""},
+      {"remote.example:3", ""},
+      {"/private/tmp/launch/org.xquartz:0", ""},
+      {"", ""},
+      {":", ""},
+      {":x", ""},
+      {":5x", ""},
+  };
+  for (const auto& [display, socket] : cases) {
+    EXPECT_EQ(XDisplaySocket(display), socket) << "DISPLAY=" << display;
+  }
+}
+
+struct ReasonCase {
+  std::string display;
+  std::string wayland;
+  bool listens;
+  std::string detail;
+  std::string reason;
+};
+
+TEST(NoDisplayReason, NamesTheCauseInOneLine) {
+  const std::vector<ReasonCase> cases = {
+      {"", "", false, "", "no display: DISPLAY and WAYLAND_DISPLAY are not set"},
+      {":5", "", false, "", "no display: there is no X server at :5"},
+      {":5", "", true, "Authorization required, but no authorization protocol specified",
+       "no display: the X server at :5 refused the connection (Authorization required, but no "
+       "authorization protocol specified)"},
+      {":5", "", true, "", "no display: the X server at :5 refused the connection"},
+      {"remote:3", "", false, "",
+       "no display: the X server at remote:3 cannot be reached or refused the connection"},
+      // With both, SDL tried X first.
+      {":5", "wayland-0", false, "", "no display: there is no X server at :5"},
+      {"", "wayland-1", false, "", "no display: the Wayland display wayland-1 cannot be reached"},
+  };
+  for (const ReasonCase& c : cases) {
+    EXPECT_EQ(NoDisplayReason(c.display, c.wayland, c.listens, c.detail), c.reason);
+  }
 }
 
 }  // namespace

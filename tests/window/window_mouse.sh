@@ -107,7 +107,11 @@ await_geometry 640x480 || fail "F11 did not bring the window back"
 
 echo "== Taps and drags on the board of problem solving"
 choose 100 220 100 420 "$Box" && choose 100 340 140 140 "$Box" &&
-  choose 140 140 620 400 "$Background" || fail "the board of problem solving did not come"
+  choose 140 140 620 400 "$Background" || {
+  import -window "$window" window_mouse-stuck.png 2>/dev/null
+  fail "the board of problem solving did not come (window_mouse-stuck.png shows where it was)"
+  report_failures "mouse checks"
+}
 
 taps_taken=0 taps=0 titles_taken=0 titles=0 drags_taken=0 drags=0
 

@@ -75,7 +75,8 @@ window_session() {
     exit 1
   fi
   export DISPLAY=":$(head -n 1 "$work/display")"
-  unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER WAYLAND_DISPLAY
+  unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION \
+    WAYLAND_DISPLAY
   # SDL asks D-Bus for the session bus as its video starts: none here, and none started for us.
   export DBUS_SESSION_BUS_ADDRESS=disabled:
   if [ "$build" = sanitized ]; then
@@ -143,13 +144,18 @@ finish() {
   game_pid=
 }
 
-# window_point WINDOW X Y: where the game's pixel (X, Y) is in the window, whatever the window's
-# scale and letterbox.
+# window_point WINDOW X Y: where the game's pixel (X, Y) is in the window, whatever its size: the
+# picture at the largest whole scale that fits, centred, or below 640 x 480 the largest 4:3
+# rectangle that fits (the default filter).
 window_point() {
   eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
   awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$2" -v y="$3" 'BEGIN {
-    s = w / 640; if (h / 480 < s) s = h / 480
-    printf "%d %d\n", (w - 640 * s) / 2 + (x + 0.5) * s, (h - 480 * s) / 2 + (y + 0.5) * s }'
+    k = int(w / 640); if (int(h / 480) < k) k = int(h / 480)
+    if (k >= 1) { pw = 640 * k; ph = 480 * k }
+    else if (w * 480 >= h * 640) { ph = h; pw = int(h * 640 / 480) }
+    else { pw = w; ph = int(w * 480 / 640) }
+    printf "%d %d\n", int((w - pw) / 2) + (x + 0.5) * pw / 640,
+      int((h - ph) / 2) + (y + 0.5) * ph / 480 }'
 }
 
 # click_at WINDOW X Y [BUTTON]: a click on the game's pixel (X, Y).

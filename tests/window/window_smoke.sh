@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # vorlen-kesh in a real window: on a virtual X server with a window manager, it opens its window,
-# takes a click on the monitor-type screen (at any scale, and full screen after F11, letterboxed)
+# takes a click on the monitor-type screen (at any scale, and full screen after F11, centred)
 # and one on "Quit to DOS" and ends with 0, after the clicks' tones, which SDL's disk driver
-# records; it ends with 1, at once, when its window is closed and on SIGTERM or SIGINT; it says
-# "Graphics error:" at once where there is no display; and without a sound device it says so in
-# one line and plays on.
+# records; it ends with 1, at once, when its window is closed and on SIGTERM or SIGINT; where there
+# is no display it says "Graphics error:" and why, at once, in one line; and without a sound
+# device it says so in one line and plays on.
 #
 # window_smoke.sh VORLEN_KESH TONE_PROBE [sanitized]
 set -uo pipefail
@@ -36,7 +36,7 @@ for name in muted dummy-sound; do
   [ -s "$work/$name.err" ] && fail "$name: wrote to stderr: $(cat "$work/$name.err")"
 done
 
-echo "== F11 makes the window fill the screen, letterboxed; the click still lands"
+echo "== F11 makes the window fill the screen, the picture centred; the click still lands"
 start fullscreen -- --mute --scale 1 introoff endoff
 window=$(find_window)
 if [ -z "$window" ]; then
@@ -106,15 +106,50 @@ close_by close-on-the-screen close monitor
 close_by sigterm TERM monitor
 close_by sigint-while-calibrating INT calibrating
 
-echo "== No display: a graphics error at once"
-began=$(now_ms)
-env -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY timeout 10 "$game" --mute \
-  </dev/null >"$work/nodisplay.out" 2>&1
-rc=$?
-took=$(($(now_ms) - began))
-echo "no display: exit code $rc in $took ms: $(head -c 300 "$work/nodisplay.out")"
-grep -q "Graphics error:" "$work/nodisplay.out" || fail "no display: no \"Graphics error:\""
-[ "$rc" -eq 1 ] || fail "no display: exit code $rc, not 1"
+# no_display NAME EXPECTED [VAR=VALUE...]: with the environment changed so, the game ends at once
+# with 1 and one line on its text screen (stdout) that begins with EXPECTED, and nothing on stderr:
+# the sound device (which would fail here) is not tried before the screen.
+no_display() {
+  local name=$1 expected=$2
+  shift 2
+  local began took lines
+  began=$(now_ms)
+  env -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=no-such-driver "$@" \
+    timeout 10 "$game" </dev/null >"$work/$name.out" 2>"$work/$name.err"
+  rc=$?
+  took=$(($(now_ms) - began))
+  echo "$name: exit code $rc in $took ms: $(head -c 300 "$work/$name.out")"
+  [ "$rc" -eq 1 ] || fail "$name: exit code $rc, not 1"
+  lines=$(wc -l <"$work/$name.out")
+  [ "$lines" -eq 1 ] || fail "$name: $lines lines on stdout, not one"
+  [[ $(head -n 1 "$work/$name.out") == "$expected"* ]] ||
+    fail "$name: not \"$expected...\""
+  [ -s "$work/$name.err" ] && fail "$name: wrote to stderr: $(head -c 300 "$work/$name.err")"
+}
+
+echo "== No display: a graphics error at once, in one line that names the cause"
+no_display unset "Graphics error:no display: DISPLAY and WAYLAND_DISPLAY are not set"
+# A display number nobody serves: no socket file and no abstract socket of that name.
+free=90
+while [ -e "/tmp/.X11-unix/X$free" ] || grep -q "@/tmp/.X11-unix/X$free\$" /proc/net/unix; do
+  free=$((free + 1))
+done
+no_display no-server "Graphics error:no display: there is no X server at :$free" DISPLAY=":$free"
+# An X server that wants a cookie the game does not have.
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+xauth -q -f "$work/cookie" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
+Xvfb -displayfd 4 -auth "$work/cookie" -nolisten tcp 4>"$work/locked-display" 2>/dev/null &
+locked_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/locked-display" ] && break
+  sleep 0.1
+done
+locked=":$(head -n 1 "$work/locked-display")"
+: >"$work/no-cookies"
+no_display refused "Graphics error:no display: the X server at $locked refused the connection" \
+  DISPLAY="$locked" XAUTHORITY="$work/no-cookies"
+kill "$locked_pid"
+wait "$locked_pid" 2>/dev/null
 
 # no_sound NAME DRIVER EXACT: without a working sound device the game says so in one line on
 # stderr (EXACT: it must; otherwise it may have found a card) and plays on.

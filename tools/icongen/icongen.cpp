@@ -1,9 +1,12 @@
 // icongen: draws the program's icon with the game's own board and pegs, and writes it as PNG
-// files of the given sizes.
+// files of the given sizes, or as the C++ source of the window's icon.
 //
 //   icongen OUTPUT_DIR SIZE...      writes OUTPUT_DIR/vorlen-kesh-SIZE.png, SIZE x SIZE pixels
+//   icongen --source FILE           writes FILE, the definition of WindowIconPixels
+//                                   (platform/sdl/window_icon.h)
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/graphics.h"
@@ -48,17 +51,42 @@ RgbImage DrawIcon() {
                    IconSide, IconSide);
 }
 
+// The icon at 64 x 64 pixels, one game pixel each, opaque, as the bytes of a C++ array.
+void WriteSource(const std::string& path, const RgbImage& icon) {
+  static_assert(IconSide == 64, "platform/sdl/window_icon.h says 64");
+  std::ofstream out(path, std::ios::binary);
+  out << "// Made by icongen: the window's icon, drawn with the game's own board and pegs.\n"
+         "#include \"platform/sdl/window_icon.h\"\n\n"
+         "const std::uint8_t WindowIconPixels[WindowIconSide * WindowIconSide * 4] = {\n";
+  char byte[8];
+  for (std::size_t i = 0; i < icon.samples.size(); i += 3) {
+    out << "   ";
+    for (std::size_t c = 0; c < 3; ++c) {
+      std::snprintf(byte, sizeof byte, " %u,", static_cast<unsigned>(icon.samples[i + c]));
+      out << byte;
+    }
+    out << " 255,\n";
+  }
+  out << "};\n";
+  if (!out.flush()) Fail("cannot write " + path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: icongen OUTPUT_DIR SIZE...\n");
+    std::fprintf(stderr, "usage: icongen OUTPUT_DIR SIZE... | icongen --source FILE\n");
     return 2;
   }
   // The board confines the mouse pointer: a host with no script takes that.
   HeadlessHost host(Script{}, TimeOfDay{12, 0, 0, 0}, 1, nullptr);
   SetHost(&host);
   const RgbImage icon = DrawIcon();
+  if (std::string(argv[1]) == "--source") {
+    WriteSource(argv[2], icon);
+    SetHost(nullptr);
+    return 0;
+  }
   for (int i = 2; i < argc; ++i) {
     char* end = nullptr;
     const long size = std::strtol(argv[i], &end, 10);
