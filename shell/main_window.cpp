@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
   options.scale = run.settings.scale;
   options.fullscreen = run.settings.fullscreen;
   options.mute = run.settings.mute;
-  options.filter =
-      run.settings.filter == WindowFilter::Sharp ? ScaleFilter::Sharp : ScaleFilter::Whole;
+  options.filter = run.settings.filter;
   // The player's switch is kept for the next runs; a problem that stays is told once.
   options.fullscreenChanged = [settingsPath, told = std::string()](bool fullscreen) mutable {
     const std::string problem = KeepFullscreen(settingsPath, fullscreen);

@@ -66,7 +66,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (isOption("--filter")) {
       if (!takeValue("--filter")) return Refused("--filter needs whole or sharp");
-      const std::optional<WindowFilter> filter = ParseFilter(value);
+      const std::optional<ScaleFilter> filter = ParseFilter(value);
       if (!filter) return Refused("--filter needs whole or sharp, not " + Quoted(value));
       line.settings.filter = *filter;
     } else {

@@ -61,7 +61,7 @@ std::optional<std::string> ReadEntry(std::string_view key, std::string_view valu
              std::to_string(MaxScale);
     }
   } else if (key == "filter") {
-    const std::optional<WindowFilter> filter = ParseFilter(value);
+    const std::optional<ScaleFilter> filter = ParseFilter(value);
     if (!filter) return "filter is " + ShownValue(value) + ", not whole or sharp";
     settings.filter = *filter;
   }
@@ -88,13 +88,13 @@ Settings Merged(Settings base, const SettingsChoice& choice) {
   return base;
 }
 
-std::string_view FilterName(WindowFilter filter) {
-  return filter == WindowFilter::Sharp ? "sharp" : "whole";
+std::string_view FilterName(ScaleFilter filter) {
+  return filter == ScaleFilter::Sharp ? "sharp" : "whole";
 }
 
-std::optional<WindowFilter> ParseFilter(std::string_view text) {
-  if (text == "whole") return WindowFilter::Whole;
-  if (text == "sharp") return WindowFilter::Sharp;
+std::optional<ScaleFilter> ParseFilter(std::string_view text) {
+  if (text == "whole") return ScaleFilter::Whole;
+  if (text == "sharp") return ScaleFilter::Sharp;
   return std::nullopt;
 }
 

@@ -26,16 +26,12 @@
 #include <string_view>
 #include <vector>
 
-// How the picture fills a window or a screen that is not a whole multiple of 640 x 480.
-enum class WindowFilter {
-  Whole,  // the largest whole multiple that fits, centred on black
-  Sharp,  // fills the screen: a whole multiple up, then a smooth step down
-};
+#include "platform/scale_filter.h"
 
 struct Settings {
   bool fullscreen = false;
   int scale = 0;  // 0: the largest that fits the desktop ("auto"); else 1 to MaxScale
-  WindowFilter filter = WindowFilter::Whole;
+  ScaleFilter filter = ScaleFilter::Whole;
   bool mute = false;
 
   bool operator==(const Settings&) const = default;
@@ -45,7 +41,7 @@ struct Settings {
 struct SettingsChoice {
   std::optional<bool> fullscreen = std::nullopt;
   std::optional<int> scale = std::nullopt;
-  std::optional<WindowFilter> filter = std::nullopt;
+  std::optional<ScaleFilter> filter = std::nullopt;
   std::optional<bool> mute = std::nullopt;
 
   bool operator==(const SettingsChoice&) const = default;
@@ -60,8 +56,8 @@ inline constexpr int MaxScale = 16;
 inline constexpr std::size_t MaxSettingsBytes = 64 * 1024;
 
 // "whole", "sharp".
-std::string_view FilterName(WindowFilter filter);
-std::optional<WindowFilter> ParseFilter(std::string_view text);
+std::string_view FilterName(ScaleFilter filter);
+std::optional<ScaleFilter> ParseFilter(std::string_view text);
 // A scale from 1 to MaxScale written with digits only (leading zeros or not).
 std::optional<int> ParseScale(std::string_view text);
 

@@ -10,12 +10,7 @@
 #include "platform/cursor_overlay.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-
-// How the 640 x 480 picture fills a window or a screen that is not a whole multiple of it.
-enum class ScaleFilter {
-  Whole,  // the largest whole multiple that fits, centred on black: every pixel the same size
-  Sharp,  // a whole multiple up, then a smooth step down to the size that fills the window
-};
+#include "platform/scale_filter.h"
 
 // A rectangle of a window's drawable pixels.
 struct Viewport {

@@ -102,7 +102,7 @@ CommandLine Expected(const Words& args) {
     } else if (arg == "--filter" || arg.rfind("--filter=", 0) == 0) {
       const std::optional<std::string> text = value(i, "--filter");
       if (!text || (*text != "whole" && *text != "sharp")) return refused();
-      line.settings.filter = *text == "sharp" ? WindowFilter::Sharp : WindowFilter::Whole;
+      line.settings.filter = *text == "sharp" ? ScaleFilter::Sharp : ScaleFilter::Whole;
     } else {
       line.gameArgs.push_back(arg);
     }

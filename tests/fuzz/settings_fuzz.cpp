@@ -81,7 +81,7 @@ Expected ByTheRules(std::string_view text) {
       if (good) (key == "mute" ? s.mute : s.fullscreen) = value == "true";
     } else if (key == "filter") {
       good = value == "whole" || value == "sharp";
-      if (good) s.filter = value == "sharp" ? WindowFilter::Sharp : WindowFilter::Whole;
+      if (good) s.filter = value == "sharp" ? ScaleFilter::Sharp : ScaleFilter::Whole;
     } else if (key == "scale") {
       const std::size_t digit = value.find_first_not_of('0');
       if (value == "auto" || (!value.empty() && digit == std::string_view::npos)) {

@@ -135,9 +135,9 @@ TEST(CommandLine, FilterFlagsAndSave) {
     SettingsChoice settings;
     bool save;
   } cases[] = {
-      {{"--filter", "sharp"}, {.filter = WindowFilter::Sharp}, false},
-      {{"--filter=whole"}, {.filter = WindowFilter::Whole}, false},
-      {{"--filter", "whole", "--filter=sharp"}, {.filter = WindowFilter::Sharp}, false},
+      {{"--filter", "sharp"}, {.filter = ScaleFilter::Sharp}, false},
+      {{"--filter=whole"}, {.filter = ScaleFilter::Whole}, false},
+      {{"--filter", "whole", "--filter=sharp"}, {.filter = ScaleFilter::Sharp}, false},
       // The later of a flag and its opposite counts.
       {{"--fullscreen", "--no-fullscreen", "--no-mute", "--mute"},
        {.fullscreen = false, .mute = true},
@@ -145,7 +145,7 @@ TEST(CommandLine, FilterFlagsAndSave) {
       {{"--no-fullscreen", "--fullscreen"}, {.fullscreen = true}, false},
       {{"--save"}, {}, true},
       {{"--scale", "2", "introoff", "--save", "--no-mute", "--filter", "sharp"},
-       {.scale = 2, .filter = WindowFilter::Sharp, .mute = false},
+       {.scale = 2, .filter = ScaleFilter::Sharp, .mute = false},
        true},
   };
   for (const auto& c : cases) {

@@ -146,7 +146,7 @@ bool Says(const std::string& problem, const std::string& start, const std::strin
   return false;
 }
 
-const Settings Chosen = {true, 3, WindowFilter::Sharp, true};
+const Settings Chosen = {true, 3, ScaleFilter::Sharp, true};
 
 TEST(SettingsFile, WrittenWithItsFoldersAndReadBack) {
   const TemporaryFolder temporary;
@@ -340,9 +340,9 @@ TEST(SettingsFile, AReadOnlyFileSystemGivesOneLine) {
 
 TEST(SettingsForRun, TheCommandLineOverTheFileAndSaveMergesIntoIt) {
   const SettingsChoice none;
-  const SettingsChoice given = {.scale = 0, .filter = WindowFilter::Sharp};
+  const SettingsChoice given = {.scale = 0, .filter = ScaleFilter::Sharp};
   const Settings file = {.fullscreen = true, .scale = 3, .mute = true};
-  const Settings merged = {true, 0, WindowFilter::Sharp, true};
+  const Settings merged = {true, 0, ScaleFilter::Sharp, true};
   const struct {
     const char* what;
     bool fileThere;

@@ -11,7 +11,7 @@ namespace {
 
 using Problems = std::vector<SettingsProblem>;
 
-constexpr WindowFilter Sharp = WindowFilter::Sharp;
+constexpr ScaleFilter Sharp = ScaleFilter::Sharp;
 
 TEST(ParseSettings, GoodFiles) {
   const struct {
@@ -165,7 +165,7 @@ TEST(FormatSettings, EverySettingReadsBackAsWritten) {
   std::vector<Settings> all;
   for (const bool fullscreen : {false, true}) {
     for (int scale = 0; scale <= MaxScale; ++scale) {
-      for (const WindowFilter filter : {WindowFilter::Whole, Sharp}) {
+      for (const ScaleFilter filter : {ScaleFilter::Whole, Sharp}) {
         for (const bool mute : {false, true}) all.push_back({fullscreen, scale, filter, mute});
       }
     }
@@ -192,8 +192,8 @@ TEST(Merged, TheCommandLineOverTheFile) {
       {{}, file},
       {{.fullscreen = false}, {false, 3, Sharp, true}},
       {{.scale = 0}, {true, 0, Sharp, true}},
-      {{.filter = WindowFilter::Whole, .mute = false}, {true, 3, WindowFilter::Whole, false}},
-      {{false, 1, WindowFilter::Whole, false}, {false, 1, WindowFilter::Whole, false}},
+      {{.filter = ScaleFilter::Whole, .mute = false}, {true, 3, ScaleFilter::Whole, false}},
+      {{false, 1, ScaleFilter::Whole, false}, {false, 1, ScaleFilter::Whole, false}},
   };
   for (const auto& c : cases) EXPECT_EQ(Merged(file, c.given), c.expected);
   EXPECT_EQ(Merged({}, {.mute = true}), (Settings{.mute = true}));
