@@ -12,7 +12,8 @@ VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core li
 # and read the screen back for the tests of the real window, and the checkers of the installed
 # desktop entry and manual pages.
 VK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-14
-  libclang-rt-14-dev xvfb xdotool openbox wmctrl xauth imagemagick desktop-file-utils groff-base)
+  libclang-rt-14-dev xvfb xdotool openbox wmctrl xauth x11-utils imagemagick desktop-file-utils
+  groff-base)
 
 # Installs those of the given Debian packages that are not installed yet, with sudo when not root.
 vk_install_packages() {
