@@ -68,6 +68,8 @@ constexpr auto PumpInterval = 1ms;
 // The longest sleep of a read that waits, and of a step of Delay.
 constexpr int WaitStepMs = 10;
 constexpr int DelayStepMs = 5;
+// How often a wait looks for events.
+constexpr auto EventPoll = 5ms;
 constexpr std::size_t MaxKeys = 32;
 // When the program's thread has not taken up a request to end this long after it came, the tick
 // thread ends the process itself; and when it has, but has not finished ending after the longer
@@ -690,18 +692,23 @@ void SdlHost::TakeQueuedEvents() {
   EndIfAsked();
 }
 
+// SDL's own wait on X11 wakes itself with an event sent over a second connection to the server,
+// which may reach the server after the window is gone when the game ends right after it, and then
+// the error ends the program with a report of its own. So the host waits in short sleeps between
+// pumps instead: what comes is seen within EventPoll, and so is a signal.
 void SdlHost::WaitOnEvents(int timeoutMs) {
-  // SDL pumps as it waits: what came is in its queue when it returns.
-  SDL_Event event;
-  const bool woken = SDL_WaitEventTimeout(&event, timeoutMs) == 1;
-  lastPump_ = Clock::now();
-  if (woken) {
-    ToGameCoordinates(event);
-    HandleEvent(event);
-    TakeQueuedEvents();
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    SDL_PumpEvents();
+    const Clock::time_point now = Clock::now();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
+        EndRequested.load(std::memory_order_relaxed) || now >= until) {
+      break;
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(until - now, EventPoll));
   }
-  // A signal wakes nothing: it is seen here, after the wait.
-  EndIfAsked();
+  lastPump_ = Clock::now();
+  TakeQueuedEvents();
 }
 
 void SdlHost::WaitForEvents(int maxMs) {
