@@ -2,8 +2,8 @@
 # The mouse in vorlen-kesh's window as a player uses it, on a virtual X server with a window
 # manager:
 # - the pointer is held inside the boxes of the monitor-type screen, so that it turns back at
-#   once after going far past them; Ctrl+F10 lets it leave the window, and a press in the window
-#   takes it back;
+#   once after going far past them, in the window, on the whole screen and in a resized window;
+#   Ctrl+F10 lets it leave the window, and a press in the window takes it back;
 # - in problem solving on a board of 2 holes and 2 colours, twelve guesses are copied, each with
 #   two pegs dragged by a press that moves at once, an answer pin tapped from the black source
 #   and the title button tapped to end the answer: taps whose press and release come together,
@@ -51,7 +51,9 @@ pointer_in_window() {
   local x y
   eval "$(xdotool getmouselocation --shell)"
   x=$X y=$Y
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print "X=" $4 }
+    /Absolute upper-left Y/ { print "Y=" $4 } /Width:/ { print "WIDTH=" $2 }
+    /Height:/ { print "HEIGHT=" $2 }')"
   [ "$x" -ge "$X" ] && [ "$x" -lt $((X + WIDTH)) ] && [ "$y" -ge "$Y" ] && [ "$y" -lt $((Y + HEIGHT)) ]
 }
 
@@ -87,23 +89,36 @@ xdotool mousemove_relative -- 900 700
 sleep 0.2
 pointer_in_window || fail "a press in the window did not take the pointer back"
 
-echo "== On the whole screen the pointer is held at the edges of the boxes as they are shown"
+# held_at_corner WHERE: after a move far down and right, the real pointer stops at the corner of
+# the monitor-type boxes as the window shows them now, within two pixels of the game.
+held_at_corner() {
+  local corner_x corner_y outside_x outside_y x y
+  read -r corner_x corner_y < <(window_point "$window" 119 239)
+  read -r outside_x outside_y < <(window_point "$window" 121 241)
+  xdotool mousemove_relative -- 2500 2500
+  sleep 0.2
+  eval "$(xdotool getmouselocation --shell)"
+  # Where the window's own pixels start on the screen (xwininfo: without the frame around them).
+  read -r window_x window_y < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }')
+  x=$((X - window_x)) y=$((Y - window_y))
+  if [ "$x" -ge "$outside_x" ] || [ "$y" -ge "$outside_y" ] || [ "$x" -lt $((2 * corner_x - outside_x)) ] ||
+    [ "$y" -lt $((2 * corner_y - outside_y)) ]; then
+    fail "$1: the pointer went to $x $y, beyond the corner of the boxes at $corner_x $corner_y"
+  fi
+}
+
+echo "== On the whole screen and in a resized window the pointer is held at the edges as shown"
 xdotool key F11
 await_geometry 1920x1200 || fail "F11 did not fill the screen"
-read -r corner_x corner_y < <(window_point "$window" 119 239)
-read -r outside_x outside_y < <(window_point "$window" 121 241)
-xdotool mousemove_relative -- 2500 2500
-sleep 0.2
-eval "$(xdotool getmouselocation --shell)"
-eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y)=' | sed 's/^/window_/')"
-x=$((X - window_X)) y=$((Y - window_Y))
-# The pointer stops at the corner of the boxes, within two pixels of the game.
-if [ "$x" -ge "$outside_x" ] || [ "$y" -ge "$outside_y" ] || [ "$x" -lt $((2 * corner_x - outside_x)) ] ||
-  [ "$y" -lt $((2 * corner_y - outside_y)) ]; then
-  fail "on the whole screen the pointer went to $x $y, beyond the corner of the boxes at $corner_x $corner_y"
-fi
+held_at_corner "on the whole screen"
 xdotool key F11
 await_geometry 640x480 || fail "F11 did not bring the window back"
+xdotool windowsize "$window" 1000 700
+await_geometry 1000x700 || fail "the window did not become 1000 x 700"
+held_at_corner "in a window of 1000 x 700"
+xdotool windowsize "$window" 640 480
+await_geometry 640x480 || fail "the window did not come back to 640 x 480"
 
 echo "== Taps and drags on the board of problem solving"
 choose 100 220 100 420 "$Box" && choose 100 340 140 140 "$Box" &&
