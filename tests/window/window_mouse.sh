@@ -92,7 +92,11 @@ pointer_in_window || fail "a press in the window did not take the pointer back"
 # held_at_corner WHERE: after a move far down and right, the real pointer stops at the corner of
 # the monitor-type boxes as the window shows them now, within two pixels of the game.
 held_at_corner() {
-  local corner_x corner_y outside_x outside_y x y
+  local corner_x corner_y outside_x outside_y x y box_x box_y
+  # The game has drawn its picture where the window's new size puts it, so it has taken the size
+  # up: the monitor box is where the window's size says.
+  read -r box_x box_y < <(window_point "$window" 100 180)
+  await_pixel "$box_x" "$box_y" "$Box" 5 || fail "$1: the picture was not drawn at its place"
   read -r corner_x corner_y < <(window_point "$window" 119 239)
   read -r outside_x outside_y < <(window_point "$window" 121 241)
   xdotool mousemove_relative -- 2500 2500
@@ -119,6 +123,7 @@ await_geometry 1000x700 || fail "the window did not become 1000 x 700"
 held_at_corner "in a window of 1000 x 700"
 xdotool windowsize "$window" 640 480
 await_geometry 640x480 || fail "the window did not come back to 640 x 480"
+await_pixel 100 180 "$Box" 5 || fail "the picture was not drawn at scale 1 again"
 
 echo "== Taps and drags on the board of problem solving"
 choose 100 220 100 420 "$Box" && choose 100 340 140 140 "$Box" &&
