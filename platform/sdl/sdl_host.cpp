@@ -598,17 +598,15 @@ void SdlHost::ShowPicture(const ScreenIndices& indices,
     redrawAll_ = true;
     return;
   }
-  int windowWidth = 0;
-  int windowHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   bool all = redrawAll_ || exposed_ || !shown_ || palette != shownPalette_;
-  if (surface != surface_ || !scaler_ || surface->w != geometry_.drawableWidth ||
-      surface->h != geometry_.drawableHeight) {
+  if (surface != surface_ || !scaler_ || surface->w != scaledWidth_ ||
+      surface->h != scaledHeight_) {
     surface_ = surface;
+    scaledWidth_ = surface->w;
+    scaledHeight_ = surface->h;
     scaler_ = std::make_unique<PictureScaler>(surface->w, surface->h, options_.filter);
     all = true;
   }
-  geometry_ = {windowWidth, windowHeight, surface->w, surface->h, options_.filter};
 
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -821,9 +819,13 @@ WindowGeometry SdlHost::PointerGeometry() const {
 }
 
 void SdlHost::ToGameCoordinates(SDL_Event& event) const {
-  if (!window_) return;
+  const bool motion = event.type == SDL_MOUSEMOTION;
+  if (!window_ ||
+      !(motion || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)) {
+    return;
+  }
   const WindowGeometry geometry = PointerGeometry();
-  if (event.type == SDL_MOUSEMOTION) {
+  if (motion) {
     const WindowPoint at = WindowToGame(geometry, event.motion.x, event.motion.y);
     const WindowPoint from = WindowToGame(geometry, event.motion.x - event.motion.xrel,
                                           event.motion.y - event.motion.yrel);
@@ -831,7 +833,7 @@ void SdlHost::ToGameCoordinates(SDL_Event& event) const {
     event.motion.y = at.y;
     event.motion.xrel = at.x - from.x;
     event.motion.yrel = at.y - from.y;
-  } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+  } else {
     const WindowPoint at = WindowToGame(geometry, event.button.x, event.button.y);
     event.button.x = at.x;
     event.button.y = at.y;

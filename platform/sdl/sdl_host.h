@@ -134,8 +134,9 @@ class SdlHost final : public Host {
   // The window's pixels (SDL's), which the game's picture is scaled into, part by part.
   SDL_Surface* surface_ = nullptr;
   std::unique_ptr<PictureScaler> scaler_;
-  // The window and its picture as last drawn.
-  WindowGeometry geometry_;
+  // The size of the window's pixels the scaler was made for.
+  int scaledWidth_ = 0;
+  int scaledHeight_ = 0;
   bool redrawAll_ = true;  // the window's pixels must all be drawn again
   bool fullscreen_ = false;
   std::unique_ptr<ScreenIndices> composed_;
