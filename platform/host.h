@@ -109,6 +109,9 @@ class Host {
   // "menu", "difficulty", "count", "comparison H C", "board H C", "names", "end"). The headless
   // host traces it, so that scripts and random play know where they are; a window ignores it.
   virtual void ScreenShown(std::string_view name) { (void)name; }
+  // Called by the code entry as it starts on a row (0: the secret row, 1 to 12 the guesses'); the
+  // headless host traces it, a window ignores it.
+  virtual void EntryStarted(int row) { (void)row; }
 
   // --- Text screen, used only while graphics are closed ---
   virtual void TextWrite(std::string_view text) = 0;

@@ -75,6 +75,10 @@ void AnnounceScreen(std::string_view name) {
   TheHost().ScreenShown(name);
 }
 
+void AnnounceEntry(int row) {
+  TheHost().EntryStarted(row);
+}
+
 void TextWrite(std::string_view text) {
   TheHost().TextWrite(text);
 }

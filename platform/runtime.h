@@ -35,6 +35,8 @@ int ReadKey();
 
 // Tells the host which screen now takes over the pointer (see Host::ScreenShown).
 void AnnounceScreen(std::string_view name);
+// Tells the host which row the code entry now fills (see Host::EntryStarted).
+void AnnounceEntry(int row);
 
 void TextWrite(std::string_view text);
 void TextWriteLine(std::string_view text);

@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "screens/colours.h"
 #include "screens/game_state.h"
+#include "screens/places.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ using i16 = std::int16_t;
 using u8 = std::uint8_t;
 
 constexpr int GuessRows = 12;
+// The colour column's pegs and pin sources stand on this x; the title button is centred on y 50,
+// between 30 and 70.
+constexpr i16 PaletteColumnX = 25;
+constexpr i16 TitleCentreY = 50;
 
 constexpr u8 PegHoleRadius = 11;
 constexpr u8 PinHoleRadius = 7;
@@ -166,10 +171,10 @@ void DrawBoardNumbers(i16 left, u8 holes) {
 void DrawPaletteColumn(u8 colours) {
   DrawSlab(5, Coord(370 - 30 * colours), 45, 440);
   for (int k = 1; k <= colours; ++k) {
-    DrawPeg(25, PaletteY(static_cast<u8>(k)), static_cast<u8>(k), PegRadius);
+    DrawPeg(PaletteColumnX, PaletteY(static_cast<u8>(k)), static_cast<u8>(k), PegRadius);
   }
-  DrawPeg(25, BlackPinY(colours), 0, PinRadius);
-  DrawPeg(25, WhitePinY(colours), 12, PinRadius);
+  DrawPeg(PaletteColumnX, BlackPinY(colours), 0, PinRadius);
+  DrawPeg(PaletteColumnX, WhitePinY(colours), 12, PinRadius);
 }
 
 }  // namespace
@@ -341,4 +346,23 @@ bool TitleButtonHit(std::int16_t left, std::uint8_t holes) {
     MouseShow();
   }
   return hit;
+}
+
+ScreenPoint PalettePegPlace(int k) {
+  return {PaletteColumnX, PaletteY(static_cast<u8>(k))};
+}
+
+ScreenPoint HolePlace(int holes, int k, int row) {
+  const auto h = static_cast<u8>(holes);
+  return {PegX(BoardLeftFor(h), h, static_cast<u8>(k)), RowY(static_cast<u8>(row))};
+}
+
+ScreenPoint PinSourcePlace(int colours, bool black) {
+  const auto c = static_cast<u8>(colours);
+  return {PaletteColumnX, black ? BlackPinY(c) : WhitePinY(c)};
+}
+
+ScreenPoint TitlePlace(int holes) {
+  const auto h = static_cast<u8>(holes);
+  return {TitleCentreX(BoardLeftFor(h), h), TitleCentreY};
 }

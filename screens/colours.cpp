@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "screens/game_state.h"
+#include "screens/places.h"
 
 std::int16_t FontScri = 0;
 std::int16_t FontBold = 0;
@@ -73,4 +74,8 @@ void ChooseSelectableBox(std::int16_t& column, std::int16_t& row) {
   do {
     ChooseBox(selectable, column, row);
   } while (!selectable);
+}
+
+std::int16_t BoxCentre(int index) {
+  return static_cast<std::int16_t>(40 * index + 60);
 }

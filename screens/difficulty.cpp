@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "screens/colours.h"
 #include "screens/game_state.h"
+#include "screens/places.h"
 
 namespace {
 
@@ -87,4 +88,8 @@ void ChooseDifficulty(std::uint8_t menuItem, std::int8_t& colours, std::int8_t& 
   colours = static_cast<std::int8_t>(row);
   holes = static_cast<std::int8_t>(column);
   Delay(10 * SpeedFactor);
+}
+
+ScreenPoint SizePlace(int holes, int colours) {
+  return {BoxCentre(holes), BoxCentre(colours)};
 }

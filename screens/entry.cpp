@@ -113,6 +113,7 @@ bool OnTitleButton(std::int16_t left, i16 x, i16 y) {
 }  // namespace
 
 void EnterCode(std::int16_t left, Code& code, std::uint8_t row) {
+  AnnounceEntry(row);
   const u8 holes = Holes();
   UseArrowCursor();
   MouseShow();

@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
+#include "screens/places.h"
 
 namespace {
 
@@ -57,4 +58,12 @@ std::int16_t AskGameCount(const std::string& line1, const std::string& line2) {
     }
   } while (row != OkRow);
   return static_cast<std::int16_t>(count);
+}
+
+ScreenPoint CountDigitPlace(int digit) {
+  return {BoxCentre(1), BoxCentre(digit)};
+}
+
+ScreenPoint CountOkPlace() {
+  return {BoxCentre(1), BoxCentre(OkRow)};
 }

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
+#include "screens/places.h"
 
 namespace {
 
@@ -75,4 +76,8 @@ std::uint8_t ChooseMenuItem() {
   std::int16_t row = 0;
   ChooseSelectableBox(column, row);
   return static_cast<std::uint8_t>(row - FirstItemRow + 1);
+}
+
+ScreenPoint MenuItemPlace(int item) {
+  return {BoxCentre(1), BoxCentre(FirstItemRow + item - 1)};
 }

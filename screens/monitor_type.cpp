@@ -7,6 +7,7 @@
 #include "platform/runtime.h"
 #include "screens/colours.h"
 #include "screens/game_state.h"
+#include "screens/places.h"
 
 void ChooseMonitorType(bool& monochrome) {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
@@ -47,4 +48,8 @@ void ChooseMonitorType(bool& monochrome) {
   ChooseSelectableBox(column, row);
   monochrome = row == 3;
   Delay(10 * SpeedFactor);
+}
+
+ScreenPoint MonitorPlace(bool colour) {
+  return {BoxCentre(1), BoxCentre(colour ? 4 : 3)};
 }

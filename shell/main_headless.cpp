@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "shell/game.h"
 #include "shell/monkey.h"
+#include "shell/script_symbols.h"
 
 int main(int argc, char** argv) {
   if (!HoldMemoryReserve()) {
@@ -17,5 +18,5 @@ int main(int argc, char** argv) {
   }
   return RunHeadless(
       argc, argv, [](const std::vector<std::string>& programArgs) { RunGame(programArgs); },
-      MakeMonkey);
+      MakeMonkey, ResolveSymbol);
 }

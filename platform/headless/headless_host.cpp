@@ -177,14 +177,35 @@ void HeadlessHost::OnRead(bool waiting) {
     // An await met at this very read leaves the count at 0: the action comes at a later read.
     const int needed = action.atOnce ? 0 : ReadsBetweenActions;
     if (readsSinceAction_ == 0 || readsBefore < needed) return;
+    // A line in the game's terms becomes its pointer actions when it is due, with the screen
+    // shown then; the first of them takes effect now.
+    if (action.kind == ActionKind::Symbol) ExpandSymbol();
+    const Action& due = script_.actions[next_];
     readsSinceAction_ = 0;
     ++next_;
     ArmNext();
-    Apply(action);
+    Apply(due);
     return;
   }
   const bool sourceLeft = source_ != nullptr && eventsLeft_ > 0;
   if (readsSinceAction_ >= ReadsBetweenActions && !sourceLeft) Halt(ExitScriptRunOut);
+}
+
+void HeadlessHost::ExpandSymbol() {
+  const Action symbolic = script_.actions[next_];
+  std::string error = "a line in the game's terms needs the game's screens";
+  std::optional<std::vector<Action>> actions;
+  if (resolver_) actions = resolver_(symbolic, ScriptPlace{screen_, entryRow_}, error);
+  if (!actions) {
+    std::cerr << "script line " << symbolic.line << ": " << error << '\n';
+    Halt(ExitUsage);
+  }
+  for (Action& action : *actions) action.line = symbolic.line;
+  // Random play's actions are counted after the script's, which has grown.
+  if (next_ < scriptActions_) scriptActions_ = scriptActions_ - 1 + actions->size();
+  if (!actions->empty()) actions->front().atOnce = symbolic.atOnce;
+  const auto at = script_.actions.begin() + static_cast<std::ptrdiff_t>(next_);
+  script_.actions.insert(script_.actions.erase(at), actions->begin(), actions->end());
 }
 
 namespace {
@@ -247,6 +268,7 @@ void HeadlessHost::Apply(const Action& action) {
     }
     case ActionKind::Wait:
     case ActionKind::Await:
+    case ActionKind::Symbol:  // made into pointer actions before it comes to this
       break;
   }
 }
@@ -326,6 +348,11 @@ void HeadlessHost::SpeakerOff() {
   if (!speakerOn_) return;
   speakerOn_ = false;
   Trace("speaker off");
+}
+
+void HeadlessHost::EntryStarted(int row) {
+  entryRow_ = row;
+  Trace("entry " + std::to_string(row));
 }
 
 void HeadlessHost::ScreenShown(std::string_view name) {

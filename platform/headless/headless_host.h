@@ -58,6 +58,19 @@ struct MonkeyView {
   const std::string& screen;
 };
 
+// Where a script stands when a symbolic line comes next: the screen last announced and the row
+// the code entry last started on (-1: none yet).
+struct ScriptPlace {
+  const std::string& screen;
+  int entryRow;
+};
+
+// Makes a symbolic line into the pointer's actions with the geometry of the screen shown, or
+// says in `error` why it cannot be done there. The game's shell gives the one that knows its
+// screens.
+using SymbolResolver = std::function<std::optional<std::vector<Action>>(
+    const Action& symbolic, const ScriptPlace& place, std::string& error)>;
+
 // A source of actions for the runner once its script is over: random play.
 class ActionSource {
  public:
@@ -100,6 +113,7 @@ class HeadlessHost final : public Host {
   void SpeakerOff() override;
   void MusicStarted(std::string_view tune) override;
   void ScreenShown(std::string_view name) override;
+  void EntryStarted(int row) override;
 
   void TextWrite(std::string_view text) override;
   void TextClear() override {}
@@ -112,6 +126,7 @@ class HeadlessHost final : public Host {
 
   // After the script, the actions come from `source`, `events` of them at most.
   void SetActionSource(ActionSource* source, std::int64_t events);
+  void SetSymbolResolver(SymbolResolver resolver) { resolver_ = std::move(resolver); }
 
  private:
   void Advance(std::int64_t microseconds);
@@ -156,4 +171,9 @@ class HeadlessHost final : public Host {
   bool readingKey_ = false;
   std::vector<std::string> sourceTexts_;
   std::string screen_;  // the last screen announced
+  int entryRow_ = -1;   // the row the code entry last started on
+  SymbolResolver resolver_;
+
+  // Puts the pointer actions of the symbolic line now next in its place.
+  void ExpandSymbol();
 };

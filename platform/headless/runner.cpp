@@ -195,7 +195,7 @@ std::string ShownName(const std::string& name) {
 }
 
 int RunRunner(const std::vector<std::string>& args, const Program& program,
-              const MonkeyMaker& monkey) {
+              const MonkeyMaker& monkey, const SymbolResolver& symbols) {
   std::string error;
   const auto options = ParseRunnerOptions(args, error);
   if (!options) {
@@ -243,6 +243,7 @@ int RunRunner(const std::vector<std::string>& args, const Program& program,
   static std::unique_ptr<HeadlessHost> host;
   host =
       std::make_unique<HeadlessHost>(std::move(script), options->clock, options->seed, trace.get());
+  host->SetSymbolResolver(symbols);
   SetHost(host.get());
   static std::unique_ptr<ActionSource> source;
   if (options->monkeySeed) {
@@ -259,11 +260,12 @@ int RunRunner(const std::vector<std::string>& args, const Program& program,
 
 }  // namespace
 
-int RunHeadless(int argc, char** argv, const Program& program, const MonkeyMaker& monkey) {
+int RunHeadless(int argc, char** argv, const Program& program, const MonkeyMaker& monkey,
+                const SymbolResolver& symbols) {
   // Before the program runs (the arguments' copies, the options, the script, the trace), nothing
   // is open that the exit chain would have to close.
   try {
-    return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, monkey);
+    return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, monkey, symbols);
   } catch (const std::bad_alloc&) {
     std::fputs("vorlen-kesh-headless: out of memory\n", stderr);
     return OutOfMemoryExit;

@@ -58,6 +58,84 @@ std::optional<std::int64_t> Number(std::string_view word, std::int64_t min, std:
   return value;
 }
 
+// A symbolic line: the action in the game's terms and its numbers, each checked against its
+// range; the message of what is wrong, or empty.
+std::string ReadSymbol(std::string_view command, std::string_view rest, Action& action) {
+  auto number = [&](std::int64_t low, std::int64_t high) -> std::optional<int> {
+    const auto value = Number(TakeWord(rest), low, high);
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
+  };
+  if (command == "choose") {
+    const std::string_view what = TakeWord(rest);
+    if (what == "menu") {
+      action.symbol = Symbol::Menu;
+      const auto item = number(1, 7);
+      if (!item || !rest.empty()) return "choose menu needs an item from 1 to 7";
+      action.args[0] = *item;
+      return "";
+    }
+    if (what == "monitor") {
+      action.symbol = Symbol::Monitor;
+      const std::string_view type = TakeWord(rest);
+      if ((type != "colour" && type != "mono") || !rest.empty()) {
+        return "choose monitor needs colour or mono";
+      }
+      action.args[0] = type == "colour" ? 1 : 0;
+      return "";
+    }
+    if (what == "size") {
+      action.symbol = Symbol::Size;
+      const auto holes = number(1, 10);
+      const auto colours = number(1, 10);
+      if (!holes || !colours || !rest.empty()) {
+        return "choose size needs holes and colours from 1 to 10";
+      }
+      action.args = {*holes, *colours, 0};
+      return "";
+    }
+    return "choose needs menu, monitor or size";
+  }
+  if (command == "count") {
+    action.symbol = Symbol::Count;
+    const auto games = number(0, 32767);
+    if (!games || !rest.empty()) return "count needs a number of games from 0 to 32767";
+    action.args[0] = *games;
+    return "";
+  }
+  if (command == "drag") {
+    action.symbol = Symbol::Drag;
+    const std::string_view colourWord = TakeWord(rest);
+    const auto colour = number(1, 10);
+    const std::string_view to = TakeWord(rest);
+    const std::string_view holeWord = TakeWord(rest);
+    const auto hole = number(1, 10);
+    std::optional<int> row = -1;
+    if (!rest.empty()) {
+      if (TakeWord(rest) != "row") row.reset();
+      if (row) row = number(0, 12);
+    }
+    if (colourWord != "colour" || !colour || to != "to" || holeWord != "hole" || !hole || !row ||
+        !rest.empty()) {
+      return "drag needs colour K to hole H, and may add row R (0 to 12)";
+    }
+    action.args = {*colour, *hole, *row};
+    return "";
+  }
+  if (command == "pin") {
+    action.symbol = Symbol::Pin;
+    const std::string_view colour = TakeWord(rest);
+    if ((colour != "black" && colour != "white") || !rest.empty()) {
+      return "pin needs black or white";
+    }
+    action.args[0] = colour == "black" ? 1 : 0;
+    return "";
+  }
+  action.symbol = Symbol::Title;
+  if (!rest.empty()) return "title takes nothing after it";
+  return "";
+}
+
 // Reads the rest of a line into `action`; the message of what is wrong, or empty.
 std::string ReadAction(std::string_view command, std::string_view rest, Action& action) {
   // Pointer positions may lie off the screen: the confinement clamps them, as the driver would.
@@ -125,6 +203,11 @@ std::string ReadAction(std::string_view command, std::string_view rest, Action& 
     if (rest.empty()) return "shot needs a file name";
     action.text = std::string(rest);
     return "";
+  }
+  if (command == "choose" || command == "count" || command == "drag" || command == "pin" ||
+      command == "title") {
+    action.kind = ActionKind::Symbol;
+    return ReadSymbol(command, rest, action);
   }
   if (command == "pixel") {
     action.kind = ActionKind::Pixel;

@@ -2,6 +2,7 @@
 // starts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,19 @@ enum class ActionKind {
   Await,    // text: the next action waits until a drawn text contains it
   Shot,     // text: the PNG file
   Pixel,    // x, y, colour
+  Symbol,   // symbol, args: an action named in the game's terms, made into pointer actions when
+            // it comes next, with the geometry of the screen shown then
+};
+
+// The actions named in the game's terms, with their arguments.
+enum class Symbol {
+  Menu,     // choose menu N: the menu's item N (1 to 7)
+  Monitor,  // choose monitor colour|mono: args[0] 1 for colour
+  Size,     // choose size H C: the difficulty screen's box of H holes and C colours
+  Count,    // count N: the digits of N on the count pad, then OK
+  Drag,     // drag colour K to hole H [row R]: args K, H, R (-1: the row being entered)
+  Pin,      // pin black|white: args[0] 1 for black
+  Title,    // title: the board's title button
 };
 
 struct Action {
@@ -30,6 +44,8 @@ struct Action {
   std::int64_t ms = 0;
   std::vector<int> keys;
   std::string text;
+  Symbol symbol = Symbol::Menu;
+  std::array<int, 3> args{};
 };
 
 struct ScriptError {

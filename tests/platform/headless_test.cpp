@@ -63,6 +63,31 @@ TEST(ScriptReader, ReadsEveryActionAndSkipsBlankAndCommentLines) {
   EXPECT_EQ(a[13].colour, 15);
 }
 
+// Lines in the game's terms: each kept with its numbers, to be made into pointer actions when due.
+TEST(ScriptReader, ReadsTheLinesInTheGamesTerms) {
+  ScriptError error;
+  const auto script = ReadScript(
+      "choose menu 7\nchoose monitor mono\nchoose size 4 6\ncount 32767\n"
+      "drag colour 3 to hole 2\n!drag colour 10 to hole 1 row 0\npin black\npin white\ntitle\n",
+      error);
+  ASSERT_TRUE(script) << error.message;
+  const struct {
+    Symbol symbol;
+    std::array<int, 3> args;
+  } expected[] = {
+      {Symbol::Menu, {7, 0, 0}},      {Symbol::Monitor, {0, 0, 0}}, {Symbol::Size, {4, 6, 0}},
+      {Symbol::Count, {32767, 0, 0}}, {Symbol::Drag, {3, 2, -1}},   {Symbol::Drag, {10, 1, 0}},
+      {Symbol::Pin, {1, 0, 0}},       {Symbol::Pin, {0, 0, 0}},     {Symbol::Title, {0, 0, 0}},
+  };
+  ASSERT_EQ(script->actions.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(script->actions[i].kind, ActionKind::Symbol) << i;
+    EXPECT_EQ(script->actions[i].symbol, expected[i].symbol) << i;
+    EXPECT_EQ(script->actions[i].args, expected[i].args) << i;
+    EXPECT_EQ(script->actions[i].atOnce, i == 5) << i;
+  }
+}
+
 TEST(ScriptReader, ReportsTheFirstLineItCannotRead) {
   const std::pair<const char*, int> cases[] = {
       {"jump 1 2\n", 1},
@@ -85,6 +110,21 @@ TEST(ScriptReader, ReportsTheFirstLineItCannotRead) {
       {"pixel 0 480 1\n", 1},
       {"pixel 0 0 16\n", 1},
       {"move 1 2\nmove 3 4\npixel 1 2\n", 3},
+      {"choose\n", 1},
+      {"choose menu 8\n", 1},
+      {"choose menu 0\n", 1},
+      {"choose monitor green\n", 1},
+      {"choose size 4\n", 1},
+      {"choose size 4 11\n", 1},
+      {"count 32768\n", 1},
+      {"count -1\n", 1},
+      {"drag colour 3\n", 1},
+      {"drag colour 11 to hole 2\n", 1},
+      {"drag colour 3 to hole 2 row 13\n", 1},
+      {"drag colour 3 to hole 2 line 1\n", 1},
+      {"drag peg 3 to hole 2\n", 1},
+      {"pin red\n", 1},
+      {"title now\n", 1},
   };
   for (const auto& [source, line] : cases) {
     ScriptError error;

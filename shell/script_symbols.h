@@ -1,0 +1,16 @@
+// The runner's lines in the game's terms ("choose menu 2", "drag colour 3 to hole 2", "pin black")
+// made into the pointer's actions, with the places the screens give for each choice.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_host.h"
+
+// The actions of a symbolic line on the screen where the script stands: a click is a move, a
+// press and a release of the left button; a drag a move to the colour column, a press, a move
+// halfway, a move onto the hole and a release. Nothing, and why in `error`, when the line does
+// not fit the screen (a pin with no board shown, a hole the board has not).
+std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const ScriptPlace& place,
+                                                 std::string& error);
