@@ -60,14 +60,14 @@ ReferencePlayer::ReferencePlayer(SplitRule rule, int holes, int colours, int job
     }
   }
   if (!possibleOnly_) {
-    answers_.resize(static_cast<std::size_t>(count_) * count_);
+    std::vector<std::uint8_t> answers(static_cast<std::size_t>(count_) * count_);
     for (int guess = 0; guess < count_; ++guess) {
       for (int secret = 0; secret < count_; ++secret) {
-        const Answer answer = ScoreGuess(codes_[guess], codes_[secret], holes);
-        answers_[static_cast<std::size_t>(guess) * count_ + secret] =
-            static_cast<std::uint8_t>(answer.blacks * (holes + 1) + answer.whites);
+        answers[static_cast<std::size_t>(guess) * count_ + secret] =
+            static_cast<std::uint8_t>(AnswerOf(guess, secret));
       }
     }
+    answers_ = std::move(answers);
   }
 }
 
