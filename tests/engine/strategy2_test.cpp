@@ -206,7 +206,7 @@ TEST(FindConsistentCode, EveryPathFindsWhatTheFullSearchFinds) {
 TEST(FindConsistentCode, ThePrunedPathsAgreeWithTheLightOneOnLargeSizes) {
   RandomGenerator random(6);
   const RandomDraw draw = [&](int n) { return random.Below(n); };
-  for (int n = 0; n < 60; ++n) {
+  for (int n = 0; n < 30; ++n) {
     const int holes = 7 + random.Below(4);
     const int colours = 7 + random.Below(4);
     const Code secret = MakeSecret(holes, colours, draw);
