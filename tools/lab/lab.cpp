@@ -47,9 +47,9 @@ struct BadInput : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The user's text in single quotes.
+// The user's text in single quotes, cut short when long.
 std::string SingleQuoted(std::string_view text) {
-  return Quoted(text, '\'');
+  return QuotedExcerpt(text, '\'');
 }
 
 // The options of one command: "--name value" pairs, "--name" alone for flags.
@@ -110,7 +110,7 @@ int ParseNumber(std::string_view text, std::string_view what, std::int64_t low, 
     throw BadInput(std::string(what) + " must be a whole number, not " + SingleQuoted(text));
   if (*value < low || *value > high) {
     throw BadInput(std::string(what) + " must be from " + std::to_string(low) + " to " +
-                   std::to_string(high) + ", not " + std::string(text));
+                   std::to_string(high) + ", not " + SingleQuoted(text));
   }
   return static_cast<int>(*value);
 }
@@ -195,8 +195,10 @@ LoggedGuess ParseGuess(std::string_view text, int holes, int colours) {
     throw BadInput("the answer of --guess is blacks,whites, not " +
                    SingleQuoted(text.substr(equals + 1)));
   }
-  if (pins[0] < 0 || pins[1] < 0 || pins[0] + pins[1] > holes) {
-    throw BadInput("--guess " + std::string(text) + ": blacks and whites must be at least 0 and " +
+  // Each is checked against the holes before the two are added: a huge one must not wrap.
+  if (pins[0] < 0 || pins[1] < 0 || pins[0] > holes || pins[1] > holes ||
+      pins[0] + pins[1] > holes) {
+    throw BadInput("--guess " + SingleQuoted(text) + ": blacks and whites must be at least 0 and " +
                    "together at most the " + std::to_string(holes) + " holes");
   }
   logged.answer = Answer{static_cast<std::int8_t>(pins[0]), static_cast<std::int8_t>(pins[1])};
@@ -623,9 +625,10 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     out << '\n';
   }
-  Workers workers(jobs);
+  // No more threads than games.
+  Workers workers(static_cast<int>(std::min<std::int64_t>(jobs, std::max<std::int64_t>(games, 1))));
   // Each worker keeps its own tallies; they are summed at the end.
-  std::vector<std::array<Tally, StrategyKinds>> tallies(jobs);
+  std::vector<std::array<Tally, StrategyKinds>> tallies(workers.Jobs());
   std::vector<GameStart> starts;
   std::vector<std::string> lines;
   Progress progress(err, errIsTerminal, games);
@@ -659,6 +662,8 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     });
     if (std::chrono::steady_clock::now() - began < BatchTime && batch < 65536) batch *= 2;
     for (const std::string& line : lines) out << line;
+    // Output that can no longer be written ends the series; the program's end tells.
+    if (!out) return LabOk;
     done += static_cast<std::int64_t>(count);
     progress.Update(done);
   }
@@ -707,5 +712,8 @@ int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   } catch (const std::bad_alloc&) {
     err << "vorlen-kesh-lab: out of memory\n";
     return LabOutOfMemory;
+  } catch (const std::exception& error) {
+    err << "vorlen-kesh-lab: internal error: " << error.what() << '\n';
+    return LabInternalError;
   }
 }

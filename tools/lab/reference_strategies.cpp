@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
+
+#include "workers.h"
 
 namespace {
 
@@ -118,12 +119,12 @@ int ReferencePlayer::Choose(const std::vector<int>& possible, int jobs) const {
   if (jobs <= 1 || work < ParallelWork) {
     judge(0, candidates.size());
   } else {
-    std::vector<std::thread> threads;
-    const std::size_t share = (candidates.size() + jobs - 1) / jobs;
-    for (std::size_t from = 0; from < candidates.size(); from += share) {
-      threads.emplace_back(judge, from, std::min(candidates.size(), from + share));
-    }
-    for (std::thread& thread : threads) thread.join();
+    // Many more shares than threads, so that they finish together.
+    const std::size_t share = (candidates.size() + 16 * jobs - 1) / (16 * jobs);
+    Workers workers(jobs);
+    workers.Run((candidates.size() + share - 1) / share, [&](std::size_t piece, int) {
+      judge(piece * share, std::min(candidates.size(), (piece + 1) * share));
+    });
   }
 
   // The best measure; among the candidates that reach it, a possible code, then the lowest.

@@ -2,6 +2,8 @@
 #include "workers.h"
 
 #include <algorithm>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -11,8 +13,16 @@ constexpr std::size_t PiecesAtOnce = 4;
 }  // namespace
 
 Workers::Workers(int jobs) {
+  // A thread that cannot be had (no memory for its stack, too many threads) leaves its work to
+  // the others: the results are the same with fewer.
   for (int worker = 1; worker < jobs; ++worker) {
-    threads_.emplace_back([this, worker] { Loop(worker); });
+    try {
+      threads_.emplace_back([this, worker] { Loop(worker); });
+    } catch (const std::system_error&) {
+      break;
+    } catch (const std::bad_alloc&) {
+      break;
+    }
   }
 }
 

@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-// `jobs` workers: the calling thread and jobs - 1 threads of their own, which wait between
-// runs. Which worker does which piece is left to chance; the pieces must not depend on it.
+// `jobs` workers: the calling thread and up to jobs - 1 threads of their own (fewer when the
+// system gives no more), which wait between runs. Which worker does which piece is left to
+// chance; the pieces must not depend on it.
 class Workers {
  public:
   explicit Workers(int jobs);
