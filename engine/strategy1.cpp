@@ -65,9 +65,10 @@ std::size_t KeepAgreeing(const Slot* from, std::size_t count, Slot* to, PackedCo
   for (std::size_t i = 0; i < count; ++i) {
     const Slot code = from[i];
     to[kept] = code;
-    kept +=
-        static_cast<std::size_t>((packed::Differing(guess.pegs, code.pegs, holeBits) == differing) &
-                                 (packed::Pins(guess.counts, code.counts) == pins));
+    // Both counts compared at once, as one word, so that neither is a branch.
+    const int found = packed::Differing(guess.pegs, code.pegs, holeBits) << 8 |
+                      packed::Pins(guess.counts, code.counts);
+    kept += static_cast<std::size_t>(found == (differing << 8 | pins));
   }
   return kept;
 }

@@ -629,44 +629,71 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   Workers workers(static_cast<int>(std::min<std::int64_t>(jobs, std::max<std::int64_t>(games, 1))));
   // Each worker keeps its own tallies; they are summed at the end.
   std::vector<std::array<Tally, StrategyKinds>> tallies(workers.Jobs());
-  std::vector<GameStart> starts;
-  std::vector<std::string> lines;
   Progress progress(err, errIsTerminal, games);
-  // The games go in batches, drawn here in order, played by the workers in any order, and
-  // written here in order; a batch grows while it takes less than this.
+  // The games go in batches: this thread draws a batch's starts in the order of the games while
+  // the workers play the batch before, then joins them, and writes the lines of a batch, in
+  // order, while the workers play the next. A batch grows while it takes less than BatchTime.
+  struct Batch {
+    std::int64_t first = 0;
+    std::vector<GameStart> starts;
+    std::vector<std::string> lines;
+  };
   constexpr auto BatchTime = std::chrono::milliseconds(50);
-  std::size_t batch = 64;
-  for (std::int64_t done = 0; done < games;) {
-    const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(batch, games - done));
-    starts.resize(count);
+  std::size_t batchSize = 64;
+  std::int64_t drawn = 0;
+  const auto draw = [&](Batch& batch) {
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(batchSize, games - drawn));
+    batch.first = drawn;
+    batch.starts.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-      starts[i] = DrawStart(players, size,
-                            all ? std::optional<Code>(NthCode(done + static_cast<std::int64_t>(i),
-                                                              size.holes, size.colours))
-                                : std::nullopt);
+      const std::int64_t game = drawn + static_cast<std::int64_t>(i);
+      batch.starts[i] = DrawStart(
+          players, size,
+          all ? std::optional<Code>(NthCode(game, size.holes, size.colours)) : std::nullopt);
     }
-    if (csv) lines.assign(count, std::string());
-    const auto began = std::chrono::steady_clock::now();
-    workers.Run(count, [&](std::size_t i, int worker) {
+    batch.lines.assign(csv ? count : 0, std::string());
+    drawn += static_cast<std::int64_t>(count);
+  };
+  // Writes a played batch's lines; false when the output can no longer be written.
+  const auto write = [&](const Batch& batch) {
+    for (const std::string& line : batch.lines) out << line;
+    progress.Update(batch.first + static_cast<std::int64_t>(batch.starts.size()));
+    return static_cast<bool>(out);
+  };
+  Batch batches[2];
+  draw(batches[0]);
+  bool unwritten = false;
+  for (int now = 0; !batches[now].starts.empty(); now = 1 - now) {
+    Batch& batch = batches[now];
+    Batch& other = batches[1 - now];
+    const std::function<void(std::size_t, int)> play = [&](std::size_t i, int worker) {
       std::array<int, StrategyKinds> tries{};
       std::array<std::int64_t, StrategyKinds> ns{};
       for (int kind = 0; kind < StrategyKinds; ++kind) {
         if (!chosen[kind]) continue;
-        tries[kind] = Timed([&] { return players.Play(kind, starts[i]); }, ns[kind]);
+        tries[kind] = Timed([&] { return players.Play(kind, batch.starts[i]); }, ns[kind]);
         tallies[worker][kind].Add(tries[kind], ns[kind]);
       }
       if (csv) {
-        lines[i] =
-            CsvLine(done + static_cast<std::int64_t>(i) + 1, starts[i], players, size, tries, ns);
+        batch.lines[i] = CsvLine(batch.first + static_cast<std::int64_t>(i) + 1, batch.starts[i],
+                                 players, size, tries, ns);
       }
-    });
-    if (std::chrono::steady_clock::now() - began < BatchTime && batch < 65536) batch *= 2;
-    for (const std::string& line : lines) out << line;
+    };
+    const auto began = std::chrono::steady_clock::now();
+    workers.Start(batch.starts.size(), play);
     // Output that can no longer be written ends the series; the program's end tells.
-    if (!out) return LabOk;
-    done += static_cast<std::int64_t>(count);
-    progress.Update(done);
+    const bool written = !unwritten || write(other);
+    if (written) {
+      draw(other);
+    } else {
+      other.starts.clear();
+    }
+    workers.Finish();
+    if (!written) return LabOk;
+    unwritten = true;
+    if (std::chrono::steady_clock::now() - began < BatchTime && batchSize < 65536) batchSize *= 2;
   }
+  if (unwritten && !write(batches[0].starts.empty() ? batches[1] : batches[0])) return LabOk;
   if (!csv) {
     std::array<Tally, StrategyKinds> total;
     for (const auto& worker : tallies) {

@@ -37,6 +37,11 @@ Workers::~Workers() {
 }
 
 void Workers::Run(std::size_t count, const std::function<void(std::size_t, int)>& body) {
+  Start(count, body);
+  Finish();
+}
+
+void Workers::Start(std::size_t count, const std::function<void(std::size_t, int)>& body) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     body_ = &body;
@@ -47,6 +52,9 @@ void Workers::Run(std::size_t count, const std::function<void(std::size_t, int)>
     ++generation_;
   }
   start_.notify_all();
+}
+
+void Workers::Finish() {
   Work(0);
   std::unique_lock<std::mutex> lock(mutex_);
   finished_.wait(lock, [this] { return pending_ == 0; });

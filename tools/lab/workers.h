@@ -27,6 +27,12 @@ class Workers {
   // out and the first exception is thrown here.
   void Run(std::size_t count, const std::function<void(std::size_t, int)>& body);
 
+  // Run in two halves, so that the calling thread can do something else while the other
+  // workers begin: Start hands the pieces out (body must live until Finish), Finish joins in
+  // with the calling thread as worker 0 and returns as Run does.
+  void Start(std::size_t count, const std::function<void(std::size_t, int)>& body);
+  void Finish();
+
  private:
   void Loop(int worker);
   void Work(int worker);
