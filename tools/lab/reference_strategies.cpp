@@ -173,7 +173,8 @@ int ReferencePlayer::Play(const Code& secret, const Code* first, StrategyHooks* 
   std::string answers;
   const std::function<const std::vector<int>&()> possibleNow = [&]() -> const std::vector<int>& {
     for (; filtered < turns.size(); ++filtered) {
-      const auto [guess, answer] = turns[filtered];
+      const int guess = turns[filtered].first;
+      const int answer = turns[filtered].second;
       std::erase_if(possible, [&](int code) { return AnswerOf(guess, code) != answer; });
     }
     return possible;
