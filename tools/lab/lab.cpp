@@ -335,8 +335,7 @@ class TracePrinter : public StrategyHooks {
 int Trace(const std::vector<std::string>& args, std::ostream& out) {
   const Options options(
       args, "trace",
-      {"--strategy", "--holes", "--colours", "--secret", "--first", "--order", "--seed", "--jobs"},
-      {});
+      {"--strategy", "--holes", "--colours", "--secret", "--first", "--order", "--seed"}, {});
   const int kind = ParseStrategy(options.Required("--strategy", "trace"));
   const int strategy = kind + 1;
   const Size size = ParseSize(options, "trace");
