@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
 #include "engine/strategy1.h"
@@ -10,6 +11,7 @@
 #include "platform/random.h"
 #include "support/codes.h"
 #include "support/failing_allocator.h"
+#include "tools/lab/progress.h"
 
 namespace {
 
@@ -384,6 +386,25 @@ TEST(LabCompare, RefusesToPlayEverySecretWhenItWouldTakeTooLong) {
       << run.err;
   EXPECT_NE(run.err.find(" with 4 threads (estimated from "), std::string::npos) << run.err;
   EXPECT_EQ(Lines(run.err).size(), 1u);
+}
+
+TEST(LabProgress, DrawsABarOnATerminalOnlyAndClearsItAtTheEnd) {
+  std::ostringstream terminal;
+  {
+    Progress progress(terminal, true, 200, std::chrono::seconds(0));
+    progress.Update(50);
+    // Redrawn at most ten times a second: the next update comes too soon.
+    progress.Update(60);
+  }
+  const std::string bar = "\r[#######-----------------------]  25%  50/200 games";
+  EXPECT_EQ(terminal.str(), bar + "\r" + std::string(70, ' ') + "\r");
+
+  std::ostringstream file;
+  {
+    Progress progress(file, false, 200, std::chrono::seconds(0));
+    progress.Update(200);
+  }
+  EXPECT_EQ(file.str(), "");
 }
 
 TEST(LabMain, EndsWithStatus203WhenTheCandidateListDoesNotFit) {

@@ -7,13 +7,17 @@
 namespace {
 
 constexpr int BarWidth = 30;
-constexpr auto ShownAfter = std::chrono::seconds(1);
 constexpr auto RedrawnAfter = std::chrono::milliseconds(100);
 
 }  // namespace
 
-Progress::Progress(std::ostream& err, bool terminal, std::int64_t total)
-    : err_(err), terminal_(terminal), total_(total), start_(std::chrono::steady_clock::now()) {}
+Progress::Progress(std::ostream& err, bool terminal, std::int64_t total,
+                   std::chrono::steady_clock::duration after)
+    : err_(err),
+      terminal_(terminal),
+      total_(total),
+      start_(std::chrono::steady_clock::now()),
+      after_(after) {}
 
 Progress::~Progress() {
   if (shown_) err_ << '\r' << std::string(BarWidth + 40, ' ') << '\r' << std::flush;
@@ -22,7 +26,7 @@ Progress::~Progress() {
 void Progress::Update(std::int64_t done) {
   if (!terminal_ || total_ <= 0) return;
   const auto now = std::chrono::steady_clock::now();
-  if (now - start_ < ShownAfter || (shown_ && now - drawn_ < RedrawnAfter)) return;
+  if (now - start_ < after_ || (shown_ && now - drawn_ < RedrawnAfter)) return;
   shown_ = true;
   drawn_ = now;
   const int filled = static_cast<int>(done * BarWidth / total_);

@@ -10,7 +10,9 @@
 // unless `terminal` says that `err` is a terminal.
 class Progress {
  public:
-  Progress(std::ostream& err, bool terminal, std::int64_t total);
+  // `after` is how long the work runs before the bar shows: a second, unless a test says less.
+  Progress(std::ostream& err, bool terminal, std::int64_t total,
+           std::chrono::steady_clock::duration after = std::chrono::seconds(1));
   ~Progress();
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
@@ -22,6 +24,7 @@ class Progress {
   const bool terminal_;
   const std::int64_t total_;
   const std::chrono::steady_clock::time_point start_;
+  const std::chrono::steady_clock::duration after_;
   std::chrono::steady_clock::time_point drawn_;
   bool shown_ = false;
 };
