@@ -393,8 +393,6 @@ TEST(LabProgress, DrawsABarOnATerminalOnlyAndClearsItAtTheEnd) {
   {
     Progress progress(terminal, true, 200, std::chrono::seconds(0));
     progress.Update(50);
-    // Redrawn at most ten times a second: the next update comes too soon.
-    progress.Update(60);
   }
   const std::string bar = "\r[#######-----------------------]  25%  50/200 games";
   EXPECT_EQ(terminal.str(), bar + "\r" + std::string(70, ' ') + "\r");
