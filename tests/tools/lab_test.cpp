@@ -354,7 +354,7 @@ TEST(LabMain, RefusesBadInputWithOneLineAndStatusTwo) {
       {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--jobs"},
       {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--all"},
       {"compare", "--holes", "4", "--colours", "6", "--all", "--all"},
-      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", "knuth"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", "best"},
       {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies",
        "parts,minimax,parts"},
       {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", "1,,2"},
