@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-Answer LastAnswer;
+thread_local Answer LastAnswer;
 
 Code MakeSecret(int holes, int colours, const RandomDraw& random) {
   Code code;

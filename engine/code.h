@@ -80,7 +80,9 @@ using GuessTable = ByAttempt<Code>;
 using AnswerLog = ByAttempt<Answer>;
 
 // The answer of the most recent guess scored by the one-player game and the strategy-1 runs.
-extern Answer LastAnswer;
+// Each thread has its own, so that games played side by side do not share it; the game itself
+// plays on one thread.
+extern thread_local Answer LastAnswer;
 
 // The random number service: a uniformly distributed integer from 0 to n - 1 for n >= 1. The
 // engine draws through it and never seeds it; the program seeds its generator once.

@@ -1,7 +1,6 @@
 // Codes packed into machine words, for scoring one guess against many codes quickly.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "code.h"
@@ -43,12 +42,22 @@ inline Code Unpack(std::uint64_t pegs, int holes) {
   return code;
 }
 
-// Positions where the two codes hold the same colour.
-inline int Blacks(std::uint64_t first, std::uint64_t second, int holes, std::uint64_t holeBits) {
+// The lowest bit of each of the ten nibbles: multiplying by it sums every nibble into the tenth.
+constexpr std::uint64_t NibbleLow = 0x1111111111ull;
+
+// Positions 1 to holes where the two codes hold different colours. The count is a sum of
+// nibbles by multiplication rather than std::popcount, which is a library call on processors
+// without the instruction; no partial sum exceeds 10, so no nibble carries into the next.
+inline int Differing(std::uint64_t first, std::uint64_t second, std::uint64_t holeBits) {
   std::uint64_t differ = first ^ second;
   differ |= differ >> 1;
   differ |= differ >> 2;
-  return holes - std::popcount(differ & holeBits);
+  return static_cast<int>((((differ & holeBits) * NibbleLow) >> 36) & 15);
+}
+
+// Positions where the two codes hold the same colour.
+inline int Blacks(std::uint64_t first, std::uint64_t second, int holes, std::uint64_t holeBits) {
+  return holes - Differing(first, second, holeBits);
 }
 
 // Blacks and whites together: for each colour, the smaller of its counts in the two codes.

@@ -34,5 +34,17 @@ void FreeCandidates(CandidateList& list);
 int PlayStrategy1(int holes, int colours, const Code& secret, const Code& first,
                   StrategyHooks* hooks = nullptr);
 
+// The ways the filtering can go. Both keep the same codes; they differ in speed: Portable on
+// every machine, Avx2 four codes at a time on the x86-64 processors that have AVX2.
+enum class FilterPath { Portable, Avx2 };
+
+// The paths that this build and this processor can run, the fastest last. PlayStrategy1 takes
+// the fastest.
+std::vector<FilterPath> RunnableFilterPaths();
+
+// PlayStrategy1 along the given path, which must be runnable.
+int PlayStrategy1By(FilterPath path, int holes, int colours, const Code& secret, const Code& first,
+                    StrategyHooks* hooks = nullptr);
+
 // The silent run: a random first guess, then PlayStrategy1. Never looks at the mouse.
 int RunStrategy1(int holes, int colours, const Code& secret, const RandomDraw& random);

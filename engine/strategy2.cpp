@@ -4,7 +4,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "pruned_search.h"
+
 namespace {
+
+// The sizes with more codes than this take the pruned search: on the smaller ones its tables
+// cost more to set up than its cuts save (measured on every size, one core).
+constexpr std::int64_t LightSearchCodes = 2000;
 
 // The search goes down the positions of the code, trying the colours of the order at each.
 // For every earlier attempt it carries the blacks and the total of pins that the prefix earns
@@ -117,12 +123,40 @@ bool RunSearch(int attempt, const ColourOrder& order, GuessTable& table, const A
 
 }  // namespace
 
-bool FindConsistentCode(int attempt, const ColourOrder& order, GuessTable& table,
-                        const AnswerLog& log, int holes, int colours, StrategyHooks* hooks) {
-  const bool found = hooks ? RunSearch<true>(attempt, order, table, log, holes, colours, hooks)
-                           : RunSearch<false>(attempt, order, table, log, holes, colours, hooks);
+std::vector<SearchPath> RunnableSearchPaths() {
+  std::vector<SearchPath> paths = {SearchPath::Light, SearchPath::PrunedPlain};
+  if (LanesRun(LaneKind::Sse2)) paths.push_back(SearchPath::PrunedSse2);
+  return paths;
+}
+
+SearchPath ChosenSearchPath(int holes, int colours, int earlier) {
+  // On the small sizes the pruned search's tables cost more to set up than its cuts save.
+  if (CodeCount(holes, colours) <= LightSearchCodes || earlier > MaxPrunedEarlier) {
+    return SearchPath::Light;
+  }
+  return LanesRun(LaneKind::Sse2) ? SearchPath::PrunedSse2 : SearchPath::PrunedPlain;
+}
+
+bool FindConsistentCodeBy(SearchPath path, int attempt, const ColourOrder& order, GuessTable& table,
+                          const AnswerLog& log, int holes, int colours, StrategyHooks* hooks) {
+  bool found = false;
+  if (path == SearchPath::Light) {
+    found = hooks ? RunSearch<true>(attempt, order, table, log, holes, colours, hooks)
+                  : RunSearch<false>(attempt, order, table, log, holes, colours, hooks);
+  } else {
+    Code result;
+    found = PrunedSearch(path == SearchPath::PrunedSse2 ? LaneKind::Sse2 : LaneKind::Plain,
+                         attempt - 1, order, table, log, holes, colours, hooks, result);
+    table.At(attempt) = result;
+  }
   if (!found && hooks) hooks->NoCodePossible();
   return found;
+}
+
+bool FindConsistentCode(int attempt, const ColourOrder& order, GuessTable& table,
+                        const AnswerLog& log, int holes, int colours, StrategyHooks* hooks) {
+  return FindConsistentCodeBy(ChosenSearchPath(holes, colours, attempt - 1), attempt, order, table,
+                              log, holes, colours, hooks);
 }
 
 void ReorderColours(ColourOrder& order, const Code& guess, ReorderMode mode, int holes,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "code.h"
 #include "strategy.h"
@@ -16,6 +17,24 @@ enum ReorderMode { GuessColoursFirst, GuessColoursLast };
 bool FindConsistentCode(int attempt, const ColourOrder& order, GuessTable& table,
                         const AnswerLog& log, int holes, int colours,
                         StrategyHooks* hooks = nullptr);
+
+// The ways the search can go. All of them find the same code; they differ in speed. Light is
+// the search of the small sizes; the pruned search cuts more of the tree and checks every
+// earlier guess at once, in plain byte arrays or in SSE2 registers.
+enum class SearchPath { Light, PrunedPlain, PrunedSse2 };
+
+// The paths that this build and this processor can run, Light first.
+std::vector<SearchPath> RunnableSearchPaths();
+
+// The path FindConsistentCode takes for a size and a number of earlier attempts.
+SearchPath ChosenSearchPath(int holes, int colours, int earlier);
+
+// FindConsistentCode along the given path, which must be runnable. With the pruned search,
+// hooks->AtSearchNode runs for every colour considered at every position the search visits,
+// which is at most as often as in the light search.
+bool FindConsistentCodeBy(SearchPath path, int attempt, const ColourOrder& order, GuessTable& table,
+                          const AnswerLog& log, int holes, int colours,
+                          StrategyHooks* hooks = nullptr);
 
 // Moves colours of `order` to its back according to the guess: in GuessColoursFirst the colours
 // the guess does not use, in GuessColoursLast those it uses. The repetitions at each place stop

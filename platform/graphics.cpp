@@ -53,18 +53,6 @@ Pen::~Pen() {
   ++library_.screen.changes;
 }
 
-void Pen::Plot(int x, int y) {
-  x += clip_.originX;
-  y += clip_.originY;
-  if (!clip_.Contains(x, y)) return;
-  const int at = y * ScreenWidth + x;
-  if (xor_) {
-    gathered_.push_back(at);
-  } else {
-    library_.screen.pixels[at] = colour_;
-  }
-}
-
 void Pen::Line(int x1, int y1, int x2, int y2) {
   ForEachLinePixel(x1, y1, x2, y2, [this](int x, int y) { Plot(x, y); });
 }

@@ -84,7 +84,18 @@ class Pen {
   Pen(const Pen&) = delete;
   Pen& operator=(const Pen&) = delete;
 
-  void Plot(int x, int y);
+  // Inline, since a text or a line plots every pixel through it.
+  void Plot(int x, int y) {
+    x += clip_.originX;
+    y += clip_.originY;
+    if (!clip_.Contains(x, y)) return;
+    const int at = y * ScreenWidth + x;
+    if (xor_) {
+      gathered_.push_back(at);
+    } else {
+      library_.screen.pixels[at] = colour_;
+    }
+  }
   void Line(int x1, int y1, int x2, int y2);
 
  private:

@@ -14,6 +14,17 @@ constexpr double SizeRatio[MaxCharSize + 1] = {1.0,      1.0 / 2,  2.0 / 3, 3.0 
                                                5.0 / 4,  3.0 / 2,  7.0 / 4, 2.0,     9.0 / 4,
                                                10.0 / 4, 11.0 / 4, 3.0};
 
+// std::lround, rounding halves away from zero, without the library call that it is on x86-64:
+// text drawing rounds every point of every stroke. The truncation and the fraction are exact,
+// so the result is lround's.
+int RoundHalfAway(double value) {
+  // Sizes set by the user can make points beyond any screen: those go to the library as before.
+  if (!(std::abs(value) < 1e9)) return static_cast<int>(std::lround(value));
+  const auto whole = static_cast<int>(value);
+  const double fraction = value - whole;
+  return whole + (fraction >= 0.5) - (fraction <= -0.5);
+}
+
 // The built-in default font draws with the Small font's strokes, size n being n times the
 // natural size, like a font of bitmaps.
 const StrokeFontImage& FontOf(int font) {
@@ -38,13 +49,13 @@ struct Layout {
   int originY;
 
   int Advance(const StrokeGlyph& glyph) const {
-    return static_cast<int>(std::lround((glyph.right - glyph.left) * scaleX));
+    return RoundHalfAway((glyph.right - glyph.left) * scaleX);
   }
 
   // A point of a glyph whose pen starts `pen` pixels along the baseline.
   Point At(int pen, const StrokeGlyph& glyph, const StrokePoint& p) const {
-    const int along = pen + static_cast<int>(std::lround((p.x - glyph.left) * scaleX));
-    const int up = static_cast<int>(std::lround(p.y * scaleY));
+    const int along = pen + RoundHalfAway((p.x - glyph.left) * scaleX);
+    const int up = RoundHalfAway(p.y * scaleY);
     return upward ? Point{originX - up, originY - along} : Point{originX + along, originY - up};
   }
 };
@@ -73,7 +84,7 @@ int Width(const Layout& layout, std::string_view text) {
 }
 
 int Height(const Layout& layout) {
-  return static_cast<int>(std::lround(layout.font->capHeight * layout.scaleY));
+  return RoundHalfAway(layout.font->capHeight * layout.scaleY);
 }
 
 // The layout of a text at (x, y) under the current justification: the text's box, as wide as

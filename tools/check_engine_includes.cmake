@@ -1,6 +1,6 @@
 # cmake -DDIR=<folder> -P check_engine_includes.cmake
-# Fails when a file under DIR includes anything but another file under DIR or a header of the
-# C++ standard library.
+# Fails when a file under DIR includes anything but another file under DIR, a header of the
+# C++ standard library or one of the compiler's vector intrinsics.
 cmake_minimum_required(VERSION 3.25)
 set(standard_headers
     algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv
@@ -13,6 +13,8 @@ set(standard_headers
     stdexcept stop_token streambuf string string_view syncstream system_error thread tuple
     type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector
     version)
+# The compiler's own headers of processor vector instructions: no platform, no library.
+set(intrinsic_headers emmintrin.h immintrin.h)
 
 if(NOT DEFINED DIR)
   message(FATAL_ERROR "usage: cmake -DDIR=<folder> -P check_engine_includes.cmake")
@@ -25,7 +27,7 @@ foreach(file IN LISTS files)
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     if(line MATCHES "include[ \t]*<([^>]+)>")
-      if(NOT CMAKE_MATCH_1 IN_LIST standard_headers)
+      if(NOT CMAKE_MATCH_1 IN_LIST standard_headers AND NOT CMAKE_MATCH_1 IN_LIST intrinsic_headers)
         message(SEND_ERROR "${file}: includes <${CMAKE_MATCH_1}>, which is not standard C++")
         math(EXPR faults "${faults} + 1")
       endif()

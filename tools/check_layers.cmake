@@ -3,7 +3,8 @@
 # the layer diagram of docs/architecture.md, each folder with every folder it may use, directly
 # or further along; a folder may always include its own headers. An include "..." is looked for
 # beside the including file first, then from the top of the tree. The game layers (engine,
-# screens, modes) include no header of the system but the C++ standard library's.
+# screens, modes) include no header of the system but the C++ standard library's and the
+# compiler's vector intrinsics.
 cmake_minimum_required(VERSION 3.25)
 
 # Most specific first: a file belongs to the first folder whose path begins its own.
@@ -58,6 +59,8 @@ set(standard_headers
     stdexcept stop_token streambuf string string_view syncstream system_error thread tuple
     type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector
     version)
+# The compiler's own headers of processor vector instructions: no platform, no library.
+set(intrinsic_headers emmintrin.h immintrin.h)
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P check_layers.cmake")
@@ -90,7 +93,8 @@ foreach(layer IN LISTS layers)
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS lines)
       if(line MATCHES "include[ \t]*<([^>]+)>")
-        if(layer IN_LIST game_layers AND NOT CMAKE_MATCH_1 IN_LIST standard_headers)
+        if(layer IN_LIST game_layers AND NOT CMAKE_MATCH_1 IN_LIST standard_headers
+           AND NOT CMAKE_MATCH_1 IN_LIST intrinsic_headers)
           message(SEND_ERROR "${relative}: includes <${CMAKE_MATCH_1}>, which is not standard C++")
           math(EXPR faults "${faults} + 1")
         endif()

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/random.h"
 #include "reference/reference.h"
 #include "support/codes.h"
@@ -103,12 +105,60 @@ TEST(PlayStrategy1, MakesTheGuessesOfTheLinkedListOnRandomGames) {
     SCOPED_TRACE(std::to_string(holes) + " holes, " + std::to_string(colours) +
                  " colours, secret " + Text(secret, holes) + ", first " + Text(first, holes));
 
+    const std::vector<std::string> expected =
+        Texts(reference::PlayStrategy1(holes, colours, secret, first), holes);
     RecordingHooks run;
     const int tries = PlayStrategy1(holes, colours, secret, first, &run);
-    ASSERT_EQ(Texts(run.guesses, holes),
-              Texts(reference::PlayStrategy1(holes, colours, secret, first), holes));
+    ASSERT_EQ(Texts(run.guesses, holes), expected);
     ASSERT_EQ(tries, static_cast<int>(run.guesses.size()));
     ExpectEveryGuessAgreesWithEarlierAnswers(run, holes);
+    // Every filtering this machine can run plays the same game.
+    for (const FilterPath path : RunnableFilterPaths()) {
+      RecordingHooks byPath;
+      EXPECT_EQ(PlayStrategy1By(path, holes, colours, secret, first, &byPath), tries);
+      ASSERT_EQ(Texts(byPath.guesses, holes), expected) << "filter path " << int(path);
+    }
+  }
+}
+
+// The lists of every size are built once and shared: games played side by side on many
+// threads, each of its own size, play as one played alone.
+TEST(PlayStrategy1, GamesOnManyThreadsPlayAsAlone) {
+  struct Game {
+    int holes;
+    int colours;
+    Code secret;
+    Code first;
+    int tries = 0;
+    Answer last;
+  };
+  RandomGenerator random(7);
+  const RandomDraw draw = [&](int k) { return random.Below(k); };
+  std::vector<Game> games;
+  for (int n = 0; n < 64; ++n) {
+    const int holes = MinHoles + n % (MaxHoles - MinHoles + 1);
+    int colours = MaxColours;
+    while (!Strategy1Allows(holes, colours)) --colours;
+    games.push_back(Game{holes, colours, MakeSecret(holes, colours, draw),
+                         MakeSecret(holes, colours, draw), 0, Answer{}});
+  }
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&games, t] {
+      for (std::size_t i = t; i < games.size(); i += 8) {
+        Game& game = games[i];
+        game.tries = PlayStrategy1(game.holes, game.colours, game.secret, game.first);
+        game.last = LastAnswer;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const Game& game : games) {
+    EXPECT_EQ(
+        game.tries,
+        static_cast<int>(
+            reference::PlayStrategy1(game.holes, game.colours, game.secret, game.first).size()));
+    EXPECT_EQ(game.last, (Answer{static_cast<std::int8_t>(game.holes), 0}));
   }
 }
 

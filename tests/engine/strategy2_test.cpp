@@ -146,10 +146,25 @@ RandomLog MakeRandomLog(RandomGenerator& random, int maxHoles, int maxColours, i
   return made;
 }
 
-TEST(FindConsistentCode, FindsWhatTheFullSearchFindsAndVisitsTheSameNodes) {
+std::string PathName(SearchPath path) {
+  switch (path) {
+    case SearchPath::Light:
+      return "light";
+    case SearchPath::PrunedPlain:
+      return "pruned, plain lanes";
+    case SearchPath::PrunedSse2:
+      return "pruned, SSE2 lanes";
+  }
+  return "?";
+}
+
+// Every path that this machine runs makes the same proposal as the full search on random logs,
+// contradictory ones included; the light path also visits exactly its nodes, the pruned paths
+// at most as many.
+TEST(FindConsistentCode, EveryPathFindsWhatTheFullSearchFinds) {
   RandomGenerator random(2);
   for (int n = 0; n < 1500; ++n) {
-    RandomLog made = MakeRandomLog(random, 7, 8, 6);
+    const RandomLog made = MakeRandomLog(random, 7, 8, n % 5 == 0 ? 20 : 6);
     SCOPED_TRACE("case " + std::to_string(n) + ": " + std::to_string(made.holes) + " holes, " +
                  std::to_string(made.colours) + " colours, " + std::to_string(made.attempts) +
                  " attempts");
@@ -158,19 +173,75 @@ TEST(FindConsistentCode, FindsWhatTheFullSearchFindsAndVisitsTheSameNodes) {
     const bool expectedFound =
         reference::FindConsistentCode(made.attempts + 1, made.order, expected, made.log, made.holes,
                                       made.colours, &expectedNodes);
-    RecordingHooks hooks;
-    const bool found = FindConsistentCode(made.attempts + 1, made.order, made.table, made.log,
-                                          made.holes, made.colours, &hooks);
-    ASSERT_EQ(found, expectedFound);
-    ASSERT_EQ(hooks.nodes, expectedNodes);
-    ASSERT_EQ(hooks.impossible, found ? 0 : 1);
-    if (found) {
-      ASSERT_EQ(Text(made.table[made.attempts + 1], made.holes),
-                Text(expected[made.attempts + 1], made.holes));
-      for (int k = 1; k <= made.attempts; ++k) {
-        ASSERT_EQ(ScoreGuess(made.table[made.attempts + 1], made.table[k], made.holes),
-                  made.log[k]);
+    for (const SearchPath path : RunnableSearchPaths()) {
+      SCOPED_TRACE(PathName(path));
+      GuessTable table = made.table;
+      RecordingHooks hooks;
+      const bool found = FindConsistentCodeBy(path, made.attempts + 1, made.order, table, made.log,
+                                              made.holes, made.colours, &hooks);
+      ASSERT_EQ(found, expectedFound);
+      if (path == SearchPath::Light) {
+        ASSERT_EQ(hooks.nodes, expectedNodes);
+      } else {
+        ASSERT_LE(hooks.nodes, expectedNodes);
       }
+      ASSERT_EQ(hooks.impossible, found ? 0 : 1);
+      ASSERT_EQ(FindConsistentCodeBy(path, made.attempts + 1, made.order, table, made.log,
+                                     made.holes, made.colours),
+                found);
+      if (found) {
+        ASSERT_EQ(Text(table[made.attempts + 1], made.holes),
+                  Text(expected[made.attempts + 1], made.holes));
+        for (int k = 1; k <= made.attempts; ++k) {
+          ASSERT_EQ(ScoreGuess(table[made.attempts + 1], table[k], made.holes), made.log[k]);
+        }
+      }
+    }
+  }
+}
+
+// On the large sizes the full search is too slow to be the yardstick for many logs: the pruned
+// paths are held to the light one, which is held to the full search above. The logs come from
+// real games, with now and then one answer changed so that no code may agree.
+TEST(FindConsistentCode, ThePrunedPathsAgreeWithTheLightOneOnLargeSizes) {
+  RandomGenerator random(6);
+  const RandomDraw draw = [&](int n) { return random.Below(n); };
+  for (int n = 0; n < 30; ++n) {
+    const int holes = 7 + random.Below(4);
+    const int colours = 7 + random.Below(4);
+    const Code secret = MakeSecret(holes, colours, draw);
+    ColourOrder order = MakeColourOrder(colours, draw);
+    GuessTable table;
+    AnswerLog log;
+    table.At(1) = MakeSecret(holes, colours, draw);
+    for (int attempt = 1;; ++attempt) {
+      SCOPED_TRACE("game " + std::to_string(n) + ", " + std::to_string(holes) + " holes, " +
+                   std::to_string(colours) + " colours, attempt " + std::to_string(attempt + 1));
+      log.At(attempt) = ScoreGuess(table[attempt], secret, holes);
+      if (log[attempt].blacks == holes) break;
+      if (random.Below(8) == 0) {
+        Answer& changed = log.At(attempt);
+        if (changed.whites > 0 && random.Below(2) == 0) {
+          --changed.whites;
+        } else if (changed.blacks + changed.whites < holes) {
+          ++changed.whites;
+        }
+      }
+      ReorderColours(order, table[attempt], ReorderModeFor(log[attempt], holes), holes, colours);
+      GuessTable light = table;
+      const bool found =
+          FindConsistentCodeBy(SearchPath::Light, attempt + 1, order, light, log, holes, colours);
+      for (const SearchPath path : RunnableSearchPaths()) {
+        SCOPED_TRACE(PathName(path));
+        GuessTable pruned = table;
+        ASSERT_EQ(FindConsistentCodeBy(path, attempt + 1, order, pruned, log, holes, colours),
+                  found);
+        if (found) {
+          ASSERT_EQ(Text(pruned[attempt + 1], holes), Text(light[attempt + 1], holes));
+        }
+      }
+      if (!found) break;
+      table.At(attempt + 1) = light[attempt + 1];
     }
   }
 }

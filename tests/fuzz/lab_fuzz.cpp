@@ -4,8 +4,10 @@
 // with one line on stderr that is short, printable and says nothing on stdout. It never ends
 // with an internal error, and huge numbers are refused, never wrapped.
 //
-// Command lines that would play long (many games, large sizes) are left out, so that each input
-// stays quick; their numbers are refused or taken as the small ones are.
+// Command lines that would play long (many games, large sizes, every secret or a reference
+// strategy beyond small sizes) are left out, so that each input stays quick; their numbers are
+// refused or taken as the small ones are.
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -32,20 +34,34 @@ using Words = std::vector<std::string>;
   std::abort();
 }
 
-// Whether the value of one of these options asks for more than a quick run.
+// Whether the value of one of these options asks for more than a quick run: many games, a large
+// size, and every secret or a reference strategy on more than small sizes.
 bool Long(const Words& args) {
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    const std::string& name = args[i];
+  bool everySecret = false;
+  bool reference = false;
+  std::int64_t largest = 0;
+  bool sized = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    everySecret = everySecret || word == "--all";
+    for (const char* name : {"minimax", "parts", "entropy"}) {
+      reference = reference || word.find(name) != std::string::npos;
+    }
+    if (i + 1 == args.size()) break;
     const std::string& text = args[i + 1];
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) continue;
-    if ((name == "--games" && value > 20) ||
-        ((name == "--holes" || name == "--colours") && value > 6)) {
+    if ((word == "--games" && value > 20) ||
+        ((word == "--holes" || word == "--colours") && value > 6)) {
       return true;
     }
+    if (word == "--holes" || word == "--colours") {
+      largest = std::max(largest, value);
+      sized = true;
+    }
   }
-  return false;
+  return (everySecret || reference) && (!sized || largest > 4);
 }
 
 }  // namespace

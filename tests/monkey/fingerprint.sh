@@ -10,7 +10,7 @@ set -uo pipefail
 runner=$1
 seed=8
 events=4000
-expected=4220f6cc4f62eb346431c1397c560b13890a3b12d69fbbc7a15e8ec4ed96e24f
+expected=7bed622d058008e856f4408b7edbec16d95898034c85428b8eefbe3954672226
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
 #include "engine/strategy1.h"
 #include "engine/strategy2.h"
 #include "platform/random.h"
+#include "support/codes.h"
 #include "support/failing_allocator.h"
+#include "tools/lab/progress.h"
 
 namespace {
 
@@ -158,6 +161,137 @@ TEST(LabCompare, SumsUpEachStrategy) {
             "3 holes, 3 colours, 0 games, seed 1\nstrategy 1: no games\nstrategy 2: no games\n");
 }
 
+// A comparison's output without the times, which no two runs share.
+std::string WithoutTimes(const std::string& text, bool csv) {
+  std::string result;
+  for (const std::string& line : Lines(text)) {
+    if (csv) {
+      std::vector<std::string> fields = Split(line, ',');
+      // The times: us1, us2 and us_ of each reference strategy.
+      for (std::size_t i = 6; i < fields.size(); ++i) {
+        if (i == 6 || i == 7 || (i > 8 && i % 2 == 1)) fields[i] = "";
+      }
+      for (const std::string& field : fields) result += field + ',';
+    } else {
+      result += line.substr(0, line.find(" us per game") == std::string::npos
+                                   ? std::string::npos
+                                   : line.rfind(", ", line.find(" us per game")));
+    }
+    result += '\n';
+  }
+  return result;
+}
+
+TEST(LabCompare, EveryNumberOfJobsPlaysTheSameGames) {
+  const std::vector<std::vector<std::string>> comparisons = {
+      {"compare", "--holes", "4", "--colours", "6", "--games", "300", "--seed", "12",
+       "--strategies", "1,2,minimax,parts,entropy"},
+      {"compare", "--holes", "3", "--colours", "3", "--all", "--seed", "4"},
+      {"compare", "--holes", "6", "--colours", "8", "--games", "150", "--seed", "8", "--strategies",
+       "2"},
+      {"compare", "--holes", "9", "--colours", "3", "--games", "200", "--seed", "2", "--strategies",
+       "1"},
+      {"compare", "--holes", "4", "--colours", "7", "--games", "100", "--seed", "2", "--strategies",
+       "entropy,1"},
+  };
+  for (const std::vector<std::string>& comparison : comparisons) {
+    for (const bool csv : {true, false}) {
+      std::vector<std::string> args = comparison;
+      if (csv) args.push_back("--csv");
+      std::vector<std::string> one = args;
+      one.insert(one.end(), {"--jobs", "1"});
+      const LabRun alone = Lab(one);
+      ASSERT_EQ(alone.status, LabOk) << alone.err;
+      for (const std::string jobs : {"2", "3", "8", ""}) {
+        std::vector<std::string> shared = args;
+        if (!jobs.empty()) shared.insert(shared.end(), {"--jobs", jobs});
+        SCOPED_TRACE(comparison[2] + "x" + comparison[4] + (csv ? " csv" : "") + " jobs " +
+                     (jobs.empty() ? "by default" : jobs));
+        const LabRun run = Lab(shared);
+        EXPECT_EQ(run.status, LabOk);
+        EXPECT_EQ(WithoutTimes(run.out, csv), WithoutTimes(alone.out, csv));
+        EXPECT_EQ(run.err, "");
+      }
+    }
+  }
+}
+
+TEST(LabCompare, AllPlaysEverySecretOnceInTheNaturalOrder) {
+  LabRun run = Lab({"compare", "--holes", "3", "--colours", "3", "--all", "--seed", "5", "--csv",
+                    "--strategies", "2,parts"});
+  ASSERT_EQ(run.status, LabOk);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 28u);
+  EXPECT_EQ(lines[0], "game,secret,first1,order2,tries1,tries2,us1,us2,tries_parts,us_parts");
+  EXPECT_EQ(lines[1].substr(0, 8), "1,1-1-1,");
+  EXPECT_EQ(lines[2].substr(0, 8), "2,1-1-2,");
+  EXPECT_EQ(lines[4].substr(0, 8), "4,1-2-1,");
+  EXPECT_EQ(lines[27].substr(0, 9), "27,3-3-3,");
+  // Strategy 2's colour orders are still drawn from the seed, one for each game.
+  SeedRandom(5);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> f = Split(lines[i], ',');
+    ASSERT_EQ(f.size(), 10u);
+    EXPECT_EQ(f[2], "");
+    EXPECT_EQ(Commas(f[3]), Text(MakeColourOrder(3, RandomBelow), 3));
+  }
+
+  // The sums of the whole size: the averages are exact, and the published ones for these rules
+  // at 4 holes and 6 colours.
+  run = Lab({"compare", "--holes", "4", "--colours", "6", "--all", "--seed", "1", "--strategies",
+             "minimax,parts,entropy"});
+  ASSERT_EQ(run.status, LabOk);
+  EXPECT_EQ(WithoutTimes(run.out, false),
+            "4 holes, 6 colours, every one of the 1296 secrets once, seed 1\n"
+            "strategy minimax: average 4.476 tries (5801 / 1296), best 1, worst 5\n"
+            "  1 try: 1\n  2 tries: 6\n  3 tries: 62\n  4 tries: 533\n  5 tries: 694\n"
+            "strategy parts: average 4.373 tries (5668 / 1296), best 1, worst 6\n"
+            "  1 try: 1\n  2 tries: 12\n  3 tries: 72\n  4 tries: 635\n  5 tries: 569\n"
+            "  6 tries: 7\n"
+            "strategy entropy: average 4.415 tries (5722 / 1296), best 1, worst 6\n"
+            "  1 try: 1\n  2 tries: 4\n  3 tries: 71\n  4 tries: 612\n  5 tries: 596\n"
+            "  6 tries: 12\n");
+
+  // Above 4 holes and 6 colours the output says that the choice is narrowed.
+  run =
+      Lab({"compare", "--holes", "4", "--colours", "7", "--games", "3", "--strategies", "minimax"});
+  ASSERT_EQ(run.status, LabOk);
+  EXPECT_EQ(Lines(run.out)[1],
+            "the reference strategies choose among the codes still possible only, above 1296 "
+            "codes");
+}
+
+TEST(LabTrace, PlaysTheReferenceStrategies) {
+  LabRun run = Lab(
+      {"trace", "--strategy", "minimax", "--holes", "4", "--colours", "6", "--secret", "3,6,5,4"});
+  ASSERT_EQ(run.status, LabOk);
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 8), "1,1,2,2 ");
+  EXPECT_EQ(lines[lines.size() - 2], "3,6,5,4 4 0");
+  EXPECT_EQ(lines.back(), "tries " + std::to_string(lines.size() - 1));
+
+  // The games of a comparison replay with trace.
+  run = Lab({"compare", "--holes", "3", "--colours", "4", "--games", "20", "--seed", "3", "--csv",
+             "--strategies", "minimax,parts,entropy"});
+  ASSERT_EQ(run.status, LabOk);
+  lines = Lines(run.out);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> f = Split(lines[i], ',');
+    ASSERT_EQ(f.size(), 14u);
+    for (const auto& [name, field] : {std::pair{"minimax", 8}, {"parts", 10}, {"entropy", 12}}) {
+      const LabRun one = Lab({"trace", "--strategy", name, "--holes", "3", "--colours", "4",
+                              "--secret", Commas(f[1])});
+      EXPECT_EQ(Lines(one.out).back(), "tries " + f[field]) << name << ' ' << lines[i];
+    }
+  }
+
+  // With --first the rule takes over from the given guess.
+  run = Lab({"trace", "--strategy", "entropy", "--holes", "3", "--colours", "4", "--secret",
+             "4,4,1", "--first", "4,4,1"});
+  EXPECT_EQ(run.out, "4,4,1 3 0\ntries 1\n");
+}
+
 TEST(LabMain, RefusesBadInputWithOneLineAndStatusTwo) {
   const std::vector<std::string> trace = {"trace", "--strategy", "1", "--holes",
                                           "4",     "--colours",  "6"};
@@ -211,6 +345,25 @@ TEST(LabMain, RefusesBadInputWithOneLineAndStatusTwo) {
       {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--csv", "--csv"},
       {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--csv", "yes"},
       {"compare", "--holes", "4", "--colours", "6"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--jobs", "0"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--jobs", "-2"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--jobs", "257"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--jobs",
+       "99999999999999999999"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--jobs", "many"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--jobs"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--all"},
+      {"compare", "--holes", "4", "--colours", "6", "--all", "--all"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", "best"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies",
+       "parts,minimax,parts"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", "1,,2"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", ""},
+      {"compare", "--holes", "5", "--colours", "8", "--games", "3", "--strategies", "entropy"},
+      {"trace", "--strategy", "parts", "--holes", "5", "--colours", "8", "--secret", "1,2,3,4,5"},
+      {"trace", "--strategy", "minimax", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4",
+       "--order", "1,2,3,4,5,6"},
+      {"trace", "--strategy", "Minimax", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4"},
   };
   for (const std::vector<std::string>& args : cases) {
     std::string line;
@@ -222,6 +375,34 @@ TEST(LabMain, RefusesBadInputWithOneLineAndStatusTwo) {
     EXPECT_EQ(run.err.rfind("vorlen-kesh-lab: ", 0), 0u) << run.err;
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
   }
+}
+
+TEST(LabCompare, RefusesToPlayEverySecretWhenItWouldTakeTooLong) {
+  const LabRun run = Lab(
+      {"compare", "--holes", "10", "--colours", "10", "--all", "--strategies", "2", "--jobs", "4"});
+  EXPECT_EQ(run.status, LabBadInput);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("vorlen-kesh-lab: --all would play 10000000000 games, about ", 0), 0u)
+      << run.err;
+  EXPECT_NE(run.err.find(" with 4 threads (estimated from "), std::string::npos) << run.err;
+  EXPECT_EQ(Lines(run.err).size(), 1u);
+}
+
+TEST(LabProgress, DrawsABarOnATerminalOnlyAndClearsItAtTheEnd) {
+  std::ostringstream terminal;
+  {
+    Progress progress(terminal, true, 200, std::chrono::seconds(0));
+    progress.Update(50);
+  }
+  const std::string bar = "\r[#######-----------------------]  25%  50/200 games";
+  EXPECT_EQ(terminal.str(), bar + "\r" + std::string(70, ' ') + "\r");
+
+  std::ostringstream file;
+  {
+    Progress progress(file, false, 200, std::chrono::seconds(0));
+    progress.Update(200);
+  }
+  EXPECT_EQ(file.str(), "");
 }
 
 TEST(LabMain, EndsWithStatus203WhenTheCandidateListDoesNotFit) {

@@ -22,13 +22,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_drive.sh"
 # --- The ways out ---
 
 # request HOW: asks the game to end. close: the window manager's close of the window; TERM:
-# the signal; right: the right button pressed and held; right-click: pressed and released.
+# the signal; right: the right button pressed and held; right-click: pressed and released;
+# held: nothing more, the state itself has pressed the right button and holds it.
 request() {
   case $1 in
     close) wmctrl -i -c "$window" ;;
     TERM) kill -TERM "$game_pid" ;;
     right) xdotool mousedown 3 ;;
     right-click) xdotool click 3 ;;
+    held) ;;
   esac
 }
 
@@ -110,8 +112,9 @@ way_out right-in-code-entry board right 1 5 introoff
 # ends once the search for the next guess starts, after the pegs and pins of the first guess.
 way_out right-in-computer-play computer_play_6x8 right 1 30 introoff
 # Strategy 2 looks at the button at every node of its search, and the series plays a search in
-# every game: the game ends within the game under way.
-way_out right-in-comparison comparison right 1 5 introoff
+# every game: the game ends within the game under way. The button goes down as the series
+# starts, so that it is held while the series runs, however short the series is.
+way_out right-in-comparison comparison_right_held held 1 5 introoff
 way_out quit-to-dos end_card right-click 0 5 introoff
 
 report_failures "ways out"

@@ -179,16 +179,25 @@ series_running() {
   await_change 390 414 106 54 5 "$before"
 }
 
-# Compared strategies on 9 holes and 3 colours, 32767 games: strategy 1 alone takes a quarter of
-# a millisecond a game at that size, so the series lasts seconds even on a fast machine. It is
-# seen running on the screen before anything is done to it.
-reach_comparison() {
+# The count screen of compared strategies on 9 holes and 3 colours, with the largest count,
+# 32767, entered.
+reach_largest_count() {
   reach_menu && choose 100 300 140 140 "$Box" && choose 420 180 100 460 "$Box" || return 1
   local digit
   for digit in 3 2 7 6 7; do
     count_digit "$digit" || return 1
   done
-  choose 100 460 100 460 "!$Box" && series_running
+}
+# The series of those 32767 games, seen running on the screen before anything is done to it.
+# It lasts about a second or more on the development machine; what must act while it runs
+# acts at once.
+reach_comparison() {
+  reach_largest_count && choose 100 460 100 460 "!$Box" && series_running
+}
+# The same series with the right button pressed at once after "Ok" and held: whenever the
+# series' first search begins, however fast the machine, the button is already down.
+reach_comparison_right_held() {
+  reach_largest_count && click 100 460 && xdotool mousedown 3
 }
 # "Hit right key of mouse", after a comparison of no games at all.
 reach_hit_right() {

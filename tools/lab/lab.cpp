@@ -1,15 +1,18 @@
 // The lab tool's commands: trace one game, propose a consistent code, compare the strategies.
 #include "lab.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "engine/average.h"
 #include "engine/code.h"
@@ -17,18 +20,25 @@
 #include "engine/strategy2.h"
 #include "platform/quoted.h"
 #include "platform/random.h"
+#include "progress.h"
+#include "reference_strategies.h"
+#include "workers.h"
 
 namespace {
 
 constexpr std::string_view Usage =
     "usage: vorlen-kesh-lab COMMAND [OPTIONS]\n"
     "\n"
-    "  trace --strategy 1|2 --holes H --colours C --secret S [--first G] [--order O] [--seed N]\n"
+    "  trace --strategy 1|2|minimax|parts|entropy --holes H --colours C --secret S [--first G]\n"
+    "        [--order O] [--seed N]\n"
     "      plays one game and prints each guess with its blacks and whites, then the tries\n"
     "  consistent --holes H --colours C --order O [--guess G=B,W ...]\n"
     "      prints the code strategy 2 would propose next (exit status 3 when none is possible)\n"
-    "  compare --holes H --colours C --games N [--strategies 1,2|1|2] [--seed N] [--csv]\n"
-    "      plays N random secrets with the silent strategies and sums up their tries and times\n"
+    "  compare --holes H --colours C --games N|--all [--strategies S,...] [--seed N] [--jobs N]\n"
+    "        [--csv]\n"
+    "      plays N random secrets, or every secret once, with the silent strategies and sums up\n"
+    "      their tries and times; S is 1, 2, minimax, parts or entropy (default 1,2); the games\n"
+    "      are shared among N threads (default: one for each core), with the same results\n"
     "\n"
     "Codes and orders are colour numbers separated by commas, such as 1,2,3,4.\n";
 
@@ -230,6 +240,66 @@ void RequireStrategy1Size(Size size) {
   }
 }
 
+// The strategies that trace and compare play, in the order compare reports them: the game's
+// two, then the reference strategies.
+constexpr int StrategyKinds = 5;
+constexpr std::string_view StrategyNames[StrategyKinds] = {"1", "2", "minimax", "parts", "entropy"};
+constexpr int FirstReference = 2;
+
+SplitRule RuleOf(int strategy) {
+  SplitRule rule = SplitRule::Minimax;
+  SplitRuleNamed(StrategyNames[strategy], rule);
+  return rule;
+}
+
+int ParseStrategy(std::string_view text) {
+  for (int kind = 0; kind < StrategyKinds; ++kind) {
+    if (text == StrategyNames[kind]) return kind;
+  }
+  throw BadInput("--strategy must be 1, 2, minimax, parts or entropy, not " + SingleQuoted(text));
+}
+
+// Names separated by commas, each at most once.
+std::array<bool, StrategyKinds> ParseStrategies(std::string_view text) {
+  std::array<bool, StrategyKinds> chosen{};
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view item = text.substr(start, comma - start);
+    int found = -1;
+    for (int kind = 0; kind < StrategyKinds; ++kind) {
+      if (item == StrategyNames[kind]) found = kind;
+    }
+    if (found < 0 || chosen[found]) {
+      throw BadInput(
+          "--strategies must be some of 1, 2, minimax, parts and entropy, each once, separated "
+          "by commas, not " +
+          SingleQuoted(text));
+    }
+    chosen[found] = true;
+    if (comma == std::string_view::npos) return chosen;
+    start = comma + 1;
+  }
+}
+
+void RequireReferenceSize(Size size, std::string_view name) {
+  if (CodeCount(size.holes, size.colours) > MaxReferenceCodes) {
+    throw BadInput(std::string(name) + " plays only sizes with at most " +
+                   std::to_string(MaxReferenceCodes) + " codes; " + std::to_string(size.holes) +
+                   " holes with " + std::to_string(size.colours) + " colours have " +
+                   std::to_string(CodeCount(size.holes, size.colours)));
+  }
+}
+
+// Threads for compare: at most this many, by default one for each core.
+constexpr int MaxJobs = 256;
+
+int JobsFrom(const Options& options) {
+  if (const auto text = options.Get("--jobs")) return ParseNumber(*text, "--jobs", 1, MaxJobs);
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, MaxJobs));
+}
+
 // Seeds the generator once, from --seed or else from the clock; returns the seed.
 std::uint64_t SeedFrom(const Options& options) {
   const std::optional<std::string> text = options.Get("--seed");
@@ -266,9 +336,11 @@ int Trace(const std::vector<std::string>& args, std::ostream& out) {
   const Options options(
       args, "trace",
       {"--strategy", "--holes", "--colours", "--secret", "--first", "--order", "--seed"}, {});
-  const int strategy = ParseNumber(options.Required("--strategy", "trace"), "--strategy", 1, 2);
+  const int kind = ParseStrategy(options.Required("--strategy", "trace"));
+  const int strategy = kind + 1;
   const Size size = ParseSize(options, "trace");
   if (strategy == 1) RequireStrategy1Size(size);
+  if (kind >= FirstReference) RequireReferenceSize(size, StrategyNames[kind]);
   const Code secret =
       ParseCode(options.Required("--secret", "trace"), "--secret", size.holes, size.colours);
   std::optional<Code> first;
@@ -277,7 +349,12 @@ int Trace(const std::vector<std::string>& args, std::ostream& out) {
   }
   std::optional<ColourOrder> order;
   if (const auto text = options.Get("--order")) {
-    if (strategy == 1) throw BadInput("--order is strategy 2's colour order; strategy 1 has none");
+    if (strategy != 2) {
+      throw BadInput(
+          "--order is strategy 2's colour order; " +
+          (strategy == 1 ? std::string("strategy 1") : std::string(StrategyNames[kind])) +
+          " has none");
+    }
     order = ParseOrder(*text, size.colours);
   }
   SeedFrom(options);
@@ -287,6 +364,9 @@ int Trace(const std::vector<std::string>& args, std::ostream& out) {
   if (strategy == 1) {
     if (!first) first = MakeSecret(size.holes, size.colours, RandomBelow);
     tries = PlayStrategy1(size.holes, size.colours, secret, *first, &printer);
+  } else if (kind >= FirstReference) {
+    ReferencePlayer player(RuleOf(kind), size.holes, size.colours, JobsFrom(options));
+    tries = player.Play(secret, first ? &*first : nullptr, &printer);
   } else {
     if (!order) order = MakeColourOrder(size.colours, RandomBelow);
     if (!first) first = AllOnes(size.holes);
@@ -335,7 +415,15 @@ struct Tally {
     ++histogram[gameTries];
   }
 
-  void Print(std::ostream& out, int strategy) const {
+  void Merge(const Tally& other) {
+    games += other.games;
+    tries += other.tries;
+    nanoseconds += other.nanoseconds;
+    for (const auto& [gameTries, count] : other.histogram) histogram[gameTries] += count;
+  }
+
+  // With `exact`, the games were every secret once, and the line says the sum of the tries too.
+  void Print(std::ostream& out, std::string_view strategy, bool exact) const {
     out << "strategy " << strategy << ':';
     if (games == 0) {
       out << " no games\n";
@@ -343,8 +431,10 @@ struct Tally {
     }
     const int best = histogram.begin()->first;
     const int worst = histogram.rbegin()->first;
-    out << " average " << FormatAverage(tries, games, 0) << " tries, best " << best << ", worst "
-        << worst << ", " << FormatAverage(nanoseconds, games * 1000, 0) << " us per game\n";
+    out << " average " << FormatAverage(tries, games, 0) << " tries";
+    if (exact) out << " (" << tries << " / " << games << ')';
+    out << ", best " << best << ", worst " << worst << ", "
+        << FormatAverage(nanoseconds, games * 1000, 0) << " us per game\n";
     for (int t = best; t <= worst; ++t) {
       const auto found = histogram.find(t);
       out << "  " << t << (t == 1 ? " try: " : " tries: ")
@@ -363,82 +453,273 @@ int Timed(Play play, std::int64_t& nanoseconds) {
   return tries;
 }
 
-int Compare(const std::vector<std::string>& args, std::ostream& out) {
-  const Options options(args, "compare",
-                        {"--holes", "--colours", "--games", "--strategies", "--seed"}, {"--csv"});
-  const Size size = ParseSize(options, "compare");
-  const int games = ParseNumber(options.Required("--games", "compare"), "--games", 0, 1000000000);
-  bool play1 = true;
-  bool play2 = true;
-  if (const auto text = options.Get("--strategies")) {
-    const std::vector<std::int64_t> chosen = ParseList(*text, "--strategies");
-    const std::set<std::int64_t> distinct(chosen.begin(), chosen.end());
-    if (distinct.size() != chosen.size() || *distinct.begin() < 1 || *distinct.rbegin() > 2) {
-      throw BadInput("--strategies must be 1,2 or 1 or 2, not " + SingleQuoted(*text));
-    }
-    play1 = distinct.contains(1);
-    play2 = distinct.contains(2);
+// The code of a number in the natural order: 0 is 1, ..., 1, and position 1 turns slowest.
+Code NthCode(std::int64_t number, int holes, int colours) {
+  Code code;
+  for (int i = holes; i >= 1; --i) {
+    code[i] = static_cast<std::int8_t>(number % colours + 1);
+    number /= colours;
   }
-  if (play1) RequireStrategy1Size(size);
+  return code;
+}
+
+// What a game of a comparison starts from: drawn in the order of the game's own comparison,
+// the secret, strategy 1's first guess, strategy 2's colour order, before it is played, so that
+// the game is the same whichever thread plays it and whenever.
+struct GameStart {
+  Code secret;
+  Code first;
+  ColourOrder order;
+};
+
+// The players of a comparison, each strategy's game from a start.
+class Players {
+ public:
+  Players(const std::array<bool, StrategyKinds>& chosen, Size size, int jobs)
+      : chosen_(chosen), size_(size) {
+    for (int kind = FirstReference; kind < StrategyKinds; ++kind) {
+      if (!chosen[kind]) continue;
+      reference_[kind] =
+          std::make_unique<ReferencePlayer>(RuleOf(kind), size.holes, size.colours, jobs);
+      // The first guess, the costliest choice, is made once with every thread.
+      reference_[kind]->FirstGuess();
+    }
+  }
+
+  bool Chosen(int kind) const { return chosen_[kind]; }
+
+  bool ChooseFromPossibleOnly() const {
+    for (int kind = FirstReference; kind < StrategyKinds; ++kind) {
+      if (reference_[kind] && reference_[kind]->ChoosesFromPossibleOnly()) return true;
+    }
+    return false;
+  }
+
+  int Play(int kind, const GameStart& start) const {
+    if (kind == 0) return PlayStrategy1(size_.holes, size_.colours, start.secret, start.first);
+    if (kind == 1) {
+      const std::optional<int> played = PlayStrategy2(size_.holes, size_.colours, start.secret,
+                                                      AllOnes(size_.holes), start.order);
+      if (!played) throw std::logic_error("strategy 2 found no code that agrees with its answers");
+      return *played;
+    }
+    return reference_[kind]->Play(start.secret);
+  }
+
+ private:
+  std::array<bool, StrategyKinds> chosen_;
+  Size size_;
+  std::array<std::unique_ptr<ReferencePlayer>, StrategyKinds> reference_;
+};
+
+// Draws the start of the next game from the program's generator.
+GameStart DrawStart(const Players& players, Size size, const std::optional<Code>& secret) {
+  GameStart start;
+  start.secret = secret ? *secret : MakeSecret(size.holes, size.colours, RandomBelow);
+  if (players.Chosen(0)) start.first = MakeSecret(size.holes, size.colours, RandomBelow);
+  if (players.Chosen(1)) start.order = MakeColourOrder(size.colours, RandomBelow);
+  return start;
+}
+
+// "3.5 minutes", "2.1 hours": a rough length of time.
+std::string AboutTime(double seconds) {
+  const auto rounded = [](double value, std::string_view unit) {
+    const std::string text = FormatAverage(static_cast<std::int64_t>(value * 10 + 0.5), 10, 0);
+    return text.substr(0, text.size() - 2) + ' ' + std::string(unit);
+  };
+  if (seconds < 120) return rounded(seconds, "seconds");
+  if (seconds < 7200) return rounded(seconds / 60, "minutes");
+  if (seconds < 172800) return rounded(seconds / 3600, "hours");
+  if (seconds < 3.2e8) return rounded(seconds / 86400, "days");
+  return rounded(seconds / 3.15e7, "years");
+}
+
+// Every secret once is refused when it would take longer than this.
+constexpr double MaxAllSeconds = 600;
+// Up to this many secrets --all plays without an estimate.
+constexpr std::int64_t AllWithoutEstimate = 100000;
+
+// Refuses --all when an estimate from a few games played here says it would take too long.
+void RefuseLongAll(const Players& players, Size size, std::int64_t games, int jobs) {
+  if (games <= AllWithoutEstimate) return;
+  RandomGenerator sample(games);
+  const RandomDraw draw = [&](int n) { return sample.Below(n); };
+  const auto start = std::chrono::steady_clock::now();
+  int played = 0;
+  double seconds = 0;
+  while (played < 32 && seconds < 0.5) {
+    GameStart game;
+    game.secret = MakeSecret(size.holes, size.colours, draw);
+    game.first = MakeSecret(size.holes, size.colours, draw);
+    game.order = MakeColourOrder(size.colours, draw);
+    for (int kind = 0; kind < StrategyKinds; ++kind) {
+      if (players.Chosen(kind)) players.Play(kind, game);
+    }
+    ++played;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double estimate = seconds / played * static_cast<double>(games) / jobs;
+  if (estimate > MaxAllSeconds) {
+    throw BadInput("--all would play " + std::to_string(games) + " games, about " +
+                   AboutTime(estimate) + " with " + std::to_string(jobs) +
+                   (jobs == 1 ? " thread" : " threads") + " (estimated from " +
+                   std::to_string(played) + " games); it plays at most about " +
+                   AboutTime(MaxAllSeconds) + ": use --games for a sample");
+  }
+}
+
+// One game's line of --csv.
+std::string CsvLine(std::int64_t game, const GameStart& start, const Players& players, Size size,
+                    const std::array<int, StrategyKinds>& tries,
+                    const std::array<std::int64_t, StrategyKinds>& ns) {
+  std::string fields[StrategyKinds][2];
+  for (int kind = 0; kind < StrategyKinds; ++kind) {
+    if (!players.Chosen(kind)) continue;
+    fields[kind][0] = std::to_string(tries[kind]);
+    fields[kind][1] = FormatAverage(ns[kind], 1000, 0);
+  }
+  std::string line = std::to_string(game) + ',' + FormatCode(start.secret, size.holes, '-') + ',' +
+                     (players.Chosen(0) ? FormatCode(start.first, size.holes, '-') : "") + ',' +
+                     (players.Chosen(1) ? FormatOrder(start.order, size.colours, '-') : "") + ',' +
+                     fields[0][0] + ',' + fields[1][0] + ',' + fields[0][1] + ',' + fields[1][1];
+  for (int kind = FirstReference; kind < StrategyKinds; ++kind) {
+    if (players.Chosen(kind)) line += ',' + fields[kind][0] + ',' + fields[kind][1];
+  }
+  return line + '\n';
+}
+
+int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            bool errIsTerminal) {
+  const Options options(args, "compare",
+                        {"--holes", "--colours", "--games", "--strategies", "--seed", "--jobs"},
+                        {"--csv", "--all"});
+  const Size size = ParseSize(options, "compare");
+  const bool all = options.Flag("--all");
+  std::int64_t games = 0;
+  if (all) {
+    if (options.Get("--games")) throw BadInput("--all plays every secret once: no --games with it");
+    games = CodeCount(size.holes, size.colours);
+  } else {
+    games = ParseNumber(options.Required("--games", "compare"), "--games", 0, 1000000000);
+  }
+  std::array<bool, StrategyKinds> chosen = {true, true, false, false, false};
+  if (const auto text = options.Get("--strategies")) chosen = ParseStrategies(*text);
+  if (chosen[0]) RequireStrategy1Size(size);
+  for (int kind = FirstReference; kind < StrategyKinds; ++kind) {
+    if (chosen[kind]) RequireReferenceSize(size, StrategyNames[kind]);
+  }
+  const int jobs = JobsFrom(options);
   const std::uint64_t seed = SeedFrom(options);
   const bool csv = options.Flag("--csv");
 
-  if (csv) out << "game,secret,first1,order2,tries1,tries2,us1,us2\n";
-  Tally tally1;
-  Tally tally2;
-  for (int game = 1; game <= games; ++game) {
-    // The draws come in the order of the game's comparison: the secret, strategy 1's first
-    // guess, strategy 2's colour order.
-    const Code secret = MakeSecret(size.holes, size.colours, RandomBelow);
-    std::string fields1[3];
-    std::string fields2[3];
-    if (play1) {
-      const Code first = MakeSecret(size.holes, size.colours, RandomBelow);
-      std::int64_t ns = 0;
-      const int tries =
-          Timed([&] { return PlayStrategy1(size.holes, size.colours, secret, first); }, ns);
-      tally1.Add(tries, ns);
-      fields1[0] = FormatCode(first, size.holes, '-');
-      fields1[1] = std::to_string(tries);
-      fields1[2] = FormatAverage(ns, 1000, 0);
+  const Players players(chosen, size, jobs);
+  if (all) RefuseLongAll(players, size, games, jobs);
+
+  if (csv) {
+    out << "game,secret,first1,order2,tries1,tries2,us1,us2";
+    for (int kind = FirstReference; kind < StrategyKinds; ++kind) {
+      if (chosen[kind]) {
+        out << ",tries_" << StrategyNames[kind] << ",us_" << StrategyNames[kind];
+      }
     }
-    if (play2) {
-      const ColourOrder order = MakeColourOrder(size.colours, RandomBelow);
-      std::int64_t ns = 0;
-      const int tries = Timed(
-          [&] {
-            const std::optional<int> played =
-                PlayStrategy2(size.holes, size.colours, secret, AllOnes(size.holes), order);
-            if (!played)
-              throw std::logic_error("strategy 2 found no code that agrees with its answers");
-            return *played;
-          },
-          ns);
-      tally2.Add(tries, ns);
-      fields2[0] = FormatOrder(order, size.colours, '-');
-      fields2[1] = std::to_string(tries);
-      fields2[2] = FormatAverage(ns, 1000, 0);
-    }
-    // Output that can no longer be written ends the series; the program's end tells.
-    if (!out) return LabOk;
-    if (csv) {
-      out << game << ',' << FormatCode(secret, size.holes, '-') << ',' << fields1[0] << ','
-          << fields2[0] << ',' << fields1[1] << ',' << fields2[1] << ',' << fields1[2] << ','
-          << fields2[2] << '\n';
-    }
+    out << '\n';
   }
+  // No more threads than games.
+  Workers workers(static_cast<int>(std::min<std::int64_t>(jobs, std::max<std::int64_t>(games, 1))));
+  // Each worker keeps its own tallies; they are summed at the end.
+  std::vector<std::array<Tally, StrategyKinds>> tallies(workers.Jobs());
+  Progress progress(err, errIsTerminal, games);
+  // The games go in batches: this thread draws a batch's starts in the order of the games while
+  // the workers play the batch before, then joins them, and writes the lines of a batch, in
+  // order, while the workers play the next. A batch grows while it takes less than BatchTime.
+  struct Batch {
+    std::int64_t first = 0;
+    std::vector<GameStart> starts;
+    std::vector<std::string> lines;
+  };
+  constexpr auto BatchTime = std::chrono::milliseconds(50);
+  std::size_t batchSize = 64;
+  std::int64_t drawn = 0;
+  const auto draw = [&](Batch& batch) {
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(batchSize, games - drawn));
+    batch.first = drawn;
+    batch.starts.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::int64_t game = drawn + static_cast<std::int64_t>(i);
+      batch.starts[i] = DrawStart(
+          players, size,
+          all ? std::optional<Code>(NthCode(game, size.holes, size.colours)) : std::nullopt);
+    }
+    batch.lines.assign(csv ? count : 0, std::string());
+    drawn += static_cast<std::int64_t>(count);
+  };
+  // Writes a played batch's lines; false when the output can no longer be written.
+  const auto write = [&](const Batch& batch) {
+    for (const std::string& line : batch.lines) out << line;
+    progress.Update(batch.first + static_cast<std::int64_t>(batch.starts.size()));
+    return static_cast<bool>(out);
+  };
+  Batch batches[2];
+  draw(batches[0]);
+  bool unwritten = false;
+  for (int now = 0; !batches[now].starts.empty(); now = 1 - now) {
+    Batch& batch = batches[now];
+    Batch& other = batches[1 - now];
+    const std::function<void(std::size_t, int)> play = [&](std::size_t i, int worker) {
+      std::array<int, StrategyKinds> tries{};
+      std::array<std::int64_t, StrategyKinds> ns{};
+      for (int kind = 0; kind < StrategyKinds; ++kind) {
+        if (!chosen[kind]) continue;
+        tries[kind] = Timed([&] { return players.Play(kind, batch.starts[i]); }, ns[kind]);
+        tallies[worker][kind].Add(tries[kind], ns[kind]);
+      }
+      if (csv) {
+        batch.lines[i] = CsvLine(batch.first + static_cast<std::int64_t>(i) + 1, batch.starts[i],
+                                 players, size, tries, ns);
+      }
+    };
+    const auto began = std::chrono::steady_clock::now();
+    workers.Start(batch.starts.size(), play);
+    // Output that can no longer be written ends the series; the program's end tells.
+    const bool written = !unwritten || write(other);
+    if (written) {
+      draw(other);
+    } else {
+      other.starts.clear();
+    }
+    workers.Finish();
+    if (!written) return LabOk;
+    unwritten = true;
+    if (std::chrono::steady_clock::now() - began < BatchTime && batchSize < 65536) batchSize *= 2;
+  }
+  if (unwritten && !write(batches[0].starts.empty() ? batches[1] : batches[0])) return LabOk;
   if (!csv) {
-    out << size.holes << " holes, " << size.colours << " colours, " << games
-        << (games == 1 ? " game" : " games") << ", seed " << seed << '\n';
-    if (play1) tally1.Print(out, 1);
-    if (play2) tally2.Print(out, 2);
+    std::array<Tally, StrategyKinds> total;
+    for (const auto& worker : tallies) {
+      for (int kind = 0; kind < StrategyKinds; ++kind) total[kind].Merge(worker[kind]);
+    }
+    out << size.holes << " holes, " << size.colours << " colours, ";
+    if (all) {
+      out << "every one of the " << games << " secrets once";
+    } else {
+      out << games << (games == 1 ? " game" : " games");
+    }
+    out << ", seed " << seed << '\n';
+    if (players.ChooseFromPossibleOnly()) {
+      out << "the reference strategies choose among the codes still possible only, above "
+          << MaxCodesChosenFromAll << " codes\n";
+    }
+    for (int kind = 0; kind < StrategyKinds; ++kind) {
+      if (chosen[kind]) total[kind].Print(out, StrategyNames[kind], all);
+    }
   }
   return LabOk;
 }
 
 }  // namespace
 
-int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            bool errIsTerminal) {
   try {
     if (args.empty())
       throw BadInput("a command is needed: trace, consistent or compare (see --help)");
@@ -449,7 +730,7 @@ int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     if (command == "trace") return Trace(args, out);
     if (command == "consistent") return Consistent(args, out);
-    if (command == "compare") return Compare(args, out);
+    if (command == "compare") return Compare(args, out, err, errIsTerminal);
     throw BadInput("unknown command " + SingleQuoted(command) + " (trace, consistent or compare)");
   } catch (const BadInput& error) {
     err << "vorlen-kesh-lab: " << error.what() << '\n';

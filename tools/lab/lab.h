@@ -14,5 +14,7 @@ constexpr int LabNoPossibleCode = 3;
 constexpr int LabOutOfMemory = 203;
 
 // Runs one command line (the arguments after the program name); results go to `out`, errors to
-// `err` as one line each. Returns the exit status.
-int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `err` as one line each. Returns the exit status. When `errIsTerminal`, long comparisons draw a
+// progress bar on `err`.
+int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            bool errIsTerminal = false);

@@ -1,4 +1,6 @@
 // vorlen-kesh-lab: the strategies without the screen.
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -15,8 +17,8 @@ int main(int argc, char** argv) {
   // Memory can run out before a command starts (the streams' buffers, the arguments' copies).
   try {
     std::ios::sync_with_stdio(false);
-    const int status =
-        LabMain(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    const int status = LabMain(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                               std::cerr, isatty(STDERR_FILENO) == 1);
     return StatusAfterOutput("vorlen-kesh-lab", status);
   } catch (const std::bad_alloc&) {
     std::fputs("vorlen-kesh-lab: out of memory\n", stderr);
