@@ -16,12 +16,13 @@ SOURCE_DATE_EPOCH=$(git -C "$src" log -1 --format=%ct) ||
 export SOURCE_DATE_EPOCH
 
 copies=("$work/one" "$work/second/build-of-the-same-sources")
-settings=("umask 022; export TZ=UTC LC_ALL=C.UTF-8" "umask 002; export TZ=Pacific/Kiritimati LC_ALL=C")
+# The second time zone is 14 hours ahead of UTC, written the POSIX way, which needs no tzdata.
+settings=("umask 022; export TZ=UTC LC_ALL=C.UTF-8" "umask 002; export TZ=KIR-14 LC_ALL=C")
 for i in 0 1; do
   copy=${copies[$i]}
   mkdir -p "$copy"
   (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+    while IFS= read -r -d '' file; do if [ -e "$file" ]; then printf '%s\0' "$file"; fi; done |
     tar --null -T - -cf -) | tar -xf - -C "$copy" ||
     { echo "FAIL: the sources could not be copied"; exit 1; }
   echo "== Build $((i + 1)) in $copy"
