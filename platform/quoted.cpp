@@ -16,3 +16,10 @@ std::string Quoted(std::string_view text, char quote) {
   }
   return quoted + quote;
 }
+
+std::string QuotedExcerpt(std::string_view text, char quote, std::size_t bytes) {
+  if (text.size() <= bytes) return Quoted(text, quote);
+  std::size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+  return Quoted(text.substr(0, end), quote) + "...";
+}

@@ -42,6 +42,9 @@ std::string TextReadLine();
 using ExitProc = void (*)();
 void AddExitProc(ExitProc procedure);
 
+// The exit code of a heap allocation that fails, as the runtime's own.
+constexpr int OutOfMemoryExit = 203;
+
 // The one way out: runs the exit chain, closes graphics if they are open and ends the process
 // with the code. Closing the window and the signals SIGINT and SIGTERM end the program through it
 // with code 1.

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 
 #include "platform/cursor_overlay.h"
+#include "platform/file_text.h"
 #include "platform/quoted.h"
 
 namespace {
@@ -25,6 +25,8 @@ constexpr std::string_view PicturesKey = "XDG_PICTURES_DIR";
 constexpr std::string_view HomeWord = "$HOME";
 // Copies of one second's picture before giving up on a folder.
 constexpr int MaxCopies = 999;
+// A list of the user's folders is a few hundred bytes.
+constexpr std::size_t MaxUserDirsBytes = 65536;
 
 std::optional<std::string> NonEmpty(const std::optional<std::string>& value) {
   if (value && !value->empty()) return value;
@@ -133,11 +135,10 @@ PicturesEnvironment ProcessPicturesEnvironment() {
   if (const char* home = std::getenv("HOME")) environment.home = home;
   if (const char* configHome = std::getenv("XDG_CONFIG_HOME")) environment.configHome = configHome;
   environment.readFile = [](const std::string& path) -> std::optional<std::string> {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    // A file too long for a list of folders, a pipe or a folder in its place: not read.
+    FileText file = ReadFileText(path, MaxUserDirsBytes, false);
+    if (!file.read) return std::nullopt;
+    return std::move(file.text);
   };
   return environment;
 }
@@ -161,9 +162,13 @@ ScreenshotResult SaveScreenshot(const RgbImage& image, const std::vector<std::st
     return result;
   }
   for (const std::string& folder : folders) {
+    // The folder is the user's to name: a loop of links, a name too long or a home that cannot
+    // be entered is a message, never an exception.
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder)) {
+    std::error_code examined;
+    if (!std::filesystem::is_directory(folder, examined)) {
+      if (!error) error = examined;
       result.problem = "cannot make the folder " + Shown(folder) +
                        (error ? ": " + error.message() : std::string());
       continue;

@@ -1,7 +1,9 @@
 // The game from start-up to its end: the main loop on the menu and the preparation of each item.
 #include "shell/game.h"
 
+#include <exception>
 #include <new>
+#include <string>
 
 #include "modes/compare.h"
 #include "modes/computer_plays.h"
@@ -23,9 +25,6 @@
 std::uint8_t MenuChoice = 0;
 
 namespace {
-
-// The exit code of a heap allocation that fails, as the runtime's own.
-constexpr int OutOfMemoryExit = 203;
 
 constexpr std::uint8_t QuitItem = 7;
 
@@ -79,9 +78,15 @@ void RunGame(const std::vector<std::string>& args) {
     ShowEnd();
   } catch (const std::bad_alloc&) {
     // The message goes to the text screen, so graphics close first.
-    CloseGraph();
+    if (GraphicsOpen()) CloseGraph();
     TextWriteLine("vorlen-kesh: out of memory");
     Halt(OutOfMemoryExit);
+  } catch (const std::exception& error) {
+    // Nothing of the game throws otherwise. Should something all the same, the program still
+    // ends through the exit chain, with the speaker silent.
+    if (GraphicsOpen()) CloseGraph();
+    TextWriteLine(std::string("vorlen-kesh: internal error: ") + error.what());
+    Halt(1);
   }
   CloseGraph();
   Halt(0);

@@ -1,13 +1,20 @@
 // vorlen-kesh-headless: the game on the headless host, for tests.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/memory_reserve.h"
+#include "platform/runtime.h"
 #include "shell/game.h"
 #include "shell/monkey.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!HoldMemoryReserve()) {
+    std::fputs("vorlen-kesh-headless: out of memory\n", stderr);
+    return OutOfMemoryExit;
+  }
   return RunHeadless(
-      args, [](const std::vector<std::string>& programArgs) { RunGame(programArgs); }, MakeMonkey);
+      argc, argv, [](const std::vector<std::string>& programArgs) { RunGame(programArgs); },
+      MakeMonkey);
 }

@@ -1,24 +1,32 @@
 // vorlen-kesh: the game in a window, with sound.
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/memory_reserve.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/standard_output.h"
 #include "shell/game.h"
 #include "shell/options.h"
 #include "shell/settings_file.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+constexpr std::string_view Program = "vorlen-kesh";
+
+int Run(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case CommandLine::Action::Help:
       std::fputs(UsageText().c_str(), stdout);
-      return 0;
+      return StatusAfterOutput(Program, 0);
     case CommandLine::Action::Version:
       std::printf("%s\n", VersionLine().c_str());
-      return 0;
+      return StatusAfterOutput(Program, 0);
     case CommandLine::Action::Refuse:
       std::fprintf(stderr, "%s\n", line.error.c_str());
       return 2;
@@ -46,5 +54,26 @@ int main(int argc, char** argv) {
   };
   SdlHost host(options);
   SetHost(&host);
+  // The game ends the process itself, through the exit chain, and catches what it throws.
   RunGame(line.gameArgs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before the game runs (the command line, the settings, the window's start), nothing is open
+  // that the exit chain would have to close.
+  if (!HoldMemoryReserve()) {
+    std::fputs("vorlen-kesh: out of memory\n", stderr);
+    return OutOfMemoryExit;
+  }
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("vorlen-kesh: out of memory\n", stderr);
+    return OutOfMemoryExit;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vorlen-kesh: %s\n", error.what());
+    return 1;
+  }
 }

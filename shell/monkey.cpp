@@ -4,7 +4,9 @@
 #include "shell/monkey.h"
 
 #include <array>
+#include <cstdint>
 #include <iostream>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -211,10 +213,10 @@ class Monkey final : public ActionSource {
       // Stop, held for a while: the series looks at it between its games.
       Move(590, 440);
       Press(LeftButton);
-      for (int i = 0; i < 4; ++i) Move(585 + Below(10), 435 + Below(10));
+      for (int i = 0; i < 4; ++i) Move(Within(585, 10, 435, 10));
       Release(LeftButton);
     } else {
-      Move(540 + Below(100), 400 + Below(80));
+      Move(Within(540, 100, 400, 80));
     }
   }
 
@@ -249,9 +251,9 @@ class Monkey final : public ActionSource {
       if (Chance(0.0005)) {
         RightClick();
       } else if (Chance(0.05)) {
-        Click(RandomX(), RandomY());
+        Click(RandomSpot());
       } else {
-        Move(RandomX(), RandomY());
+        Move(RandomSpot());
       }
     } else if (StartsWith(prompt_, "Enter the answer")) {
       GiveAnswer();
@@ -302,7 +304,7 @@ class Monkey final : public ActionSource {
       return;
     }
     if (Chance(0.04)) {
-      Click(RandomX(), RandomY());
+      Click(RandomSpot());
       return;
     }
     int row = -1;
@@ -325,7 +327,7 @@ class Monkey final : public ActionSource {
     const int fromY = PaletteY(static_cast<u8>(colour)) + Below(5) - 2;
     Move(ColumnX + Below(5) - 2, fromY);
     Press(LeftButton);
-    Move((ColumnX + x) / 2 + Below(21) - 10, (fromY + y) / 2 + Below(21) - 10);
+    Move(Within((ColumnX + x) / 2 - 10, 21, (fromY + y) / 2 - 10, 21));
     Move(x, y);
     Release(LeftButton);
   }
@@ -349,7 +351,7 @@ class Monkey final : public ActionSource {
           ClickTitle();
           break;
         default:
-          Click(RandomX(), RandomY());
+          Click(RandomSpot());
       }
       return;
     }
@@ -378,29 +380,28 @@ class Monkey final : public ActionSource {
   }
 
   void ClickBlackSource() {
-    Click(ColumnX + Below(3) - 1, BlackPinY(static_cast<u8>(Colours())) + Below(3) - 1);
+    Click(Within(ColumnX - 1, 3, BlackPinY(static_cast<u8>(Colours())) - 1, 3));
   }
   void ClickWhiteSource() {
-    Click(ColumnX + Below(3) - 1, WhitePinY(static_cast<u8>(Colours())) + Below(3) - 1);
+    Click(Within(ColumnX - 1, 3, WhitePinY(static_cast<u8>(Colours())) - 1, 3));
   }
   void ClickTitle() {
-    Click(TitleCentreX(BoardLeft, static_cast<u8>(Holes())) + Below(41) - 20,
-          TitleY + Below(21) - 10);
+    Click(Within(TitleCentreX(BoardLeft, static_cast<u8>(Holes())) - 20, 41, TitleY - 10, 21));
   }
   // A click that lands on nothing: on the board's right, clear of every row.
-  void ClickAside() { Click(600 + Below(20), 440 + Below(20)); }
+  void ClickAside() { Click(Within(600, 20, 440, 20)); }
 
   // Anything at all, inside the pointer's area.
   void Wander() {
     const int pick = Below(100);
     if (pick < 55) {
-      Move(RandomX(), RandomY());
+      Move(RandomSpot());
     } else if (pick < 90) {
-      Click(RandomX(), RandomY());
+      Click(RandomSpot());
     } else if (pick < 97) {
-      Move(RandomX(), RandomY());
+      Move(RandomSpot());
       Press(LeftButton);
-      Move(RandomX(), RandomY());
+      Move(RandomSpot());
       Release(LeftButton);
     } else if (pick < 99 || Chance(0.5)) {
       Type(std::string(1, static_cast<char>('a' + Below(26))));
@@ -418,7 +419,27 @@ class Monkey final : public ActionSource {
     return area.top + Below(area.bottom - area.top + 1);
   }
 
+  // Spots are drawn x first, then y, in statements of their own: the order in which a call's
+  // arguments are worked out is the compiler's, and a seed must play the same run with each.
+  struct Spot {
+    int x;
+    int y;
+  };
+  Spot RandomSpot() {
+    const int x = RandomX();
+    const int y = RandomY();
+    return {x, y};
+  }
+  // A spot in the box of that corner and size.
+  Spot Within(int left, int width, int top, int height) {
+    const int x = left + Below(width);
+    const int y = top + Below(height);
+    return {x, y};
+  }
+
   // --- Actions ---
+  void Move(Spot spot) { Move(spot.x, spot.y); }
+  void Click(Spot spot) { Click(spot.x, spot.y); }
   void Move(int x, int y) {
     Action action;
     action.kind = ActionKind::Move;
@@ -463,11 +484,22 @@ class Monkey final : public ActionSource {
   void Key(std::string_view name) { Keys(KeyCodes(name).value_or(std::vector<int>{})); }
 
   // --- Chance ---
+  // Made from the generator's numbers by hand: the generator is the same in every standard
+  // library, the distributions of <random> are not.
+  // A number from 0 to n - 1, all equally likely: the numbers of the last, partial round of n
+  // are drawn again.
   int Below(std::size_t n) {
-    return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random_));
+    constexpr std::uint64_t Max = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t count = n;
+    const std::uint64_t partial = (Max % count + 1) % count;  // 2^64 mod n
+    for (;;) {
+      const std::uint64_t drawn = random_();
+      if (drawn <= Max - partial) return static_cast<int>(drawn % count);
+    }
   }
   int Below(int n) { return Below(static_cast<std::size_t>(n)); }
-  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+  // True with probability p: 53 random bits as a fraction of 1.
+  bool Chance(double p) { return static_cast<double>(random_() >> 11) * 0x1.0p-53 < p; }
 
   static std::string Counts(const std::array<int, MenuItems + 1>& counts) {
     std::string text;

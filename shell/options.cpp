@@ -62,12 +62,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       } else if (const std::optional<int> scale = ParseScale(value)) {
         line.settings.scale = *scale;
       } else {
-        return Refused("--scale needs " + scaleRange + ", not " + Quoted(value));
+        return Refused("--scale needs " + scaleRange + ", not " + QuotedExcerpt(value));
       }
     } else if (isOption("--filter")) {
       if (!takeValue("--filter")) return Refused("--filter needs whole or sharp");
       const std::optional<ScaleFilter> filter = ParseFilter(value);
-      if (!filter) return Refused("--filter needs whole or sharp, not " + Quoted(value));
+      if (!filter) return Refused("--filter needs whole or sharp, not " + QuotedExcerpt(value));
       line.settings.filter = *filter;
     } else {
       // The game's own words, and anything else, which it ignores.

@@ -15,13 +15,9 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A piece of the file for a message: quoted, and cut short (not inside a UTF-8 character) when
-// long.
+// A piece of the file for a message: quoted, and cut short when long.
 std::string ShownValue(std::string_view text) {
-  if (text.size() <= ShownBytes) return Quoted(text);
-  std::size_t end = ShownBytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
-  return Quoted(text.substr(0, end)) + "...";
+  return QuotedExcerpt(text, '"', ShownBytes);
 }
 
 std::optional<bool> ParseBool(std::string_view text) {

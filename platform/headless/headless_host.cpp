@@ -3,21 +3,27 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
+#include <new>
 #include <thread>
 
 #include "platform/cursor_overlay.h"
+#include "platform/file_text.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "platform/quoted.h"
 #include "platform/runtime.h"
+#include "platform/standard_output.h"
 
 namespace {
 
@@ -34,18 +40,25 @@ constexpr std::size_t MaxSourceTexts = 256;
 // it outlives the host.
 std::atomic<std::uint64_t> ReadCount{0};
 
-// Microseconds from the start to tick `k`.
+// The longest script the runner reads. Its waits, a day at most each, then add up to far less
+// than the virtual clock holds.
+constexpr std::size_t MaxScriptBytes = 64 << 20;
+
+// Microseconds from the start to tick `k`, without the product that would overflow after
+// three months of virtual time.
 std::int64_t TickTime(std::int64_t k) {
-  return k * TickNumerator * 1000000 / TickDenominator;
+  constexpr std::int64_t PerPeriod = TickNumerator * 1000000;  // microseconds of D ticks
+  return k / TickDenominator * PerPeriod + k % TickDenominator * PerPeriod / TickDenominator;
 }
 
+// Two digits, from 00 to max: no sign.
 std::optional<int> Field(std::string_view text, int max) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (text.size() != 2 || result.ec != std::errc() || result.ptr != end || value > max) {
+  if (text.size() != 2 || !std::isdigit(static_cast<unsigned char>(text[0])) ||
+      !std::isdigit(static_cast<unsigned char>(text[1]))) {
     return std::nullopt;
   }
+  const int value = (text[0] - '0') * 10 + (text[1] - '0');
+  if (value > max) return std::nullopt;
   return value;
 }
 
@@ -78,8 +91,9 @@ constexpr const char* Usage =
     "--monkey plays at random after the script (or from the start), N actions (default 1000)\n"
     "chosen from SEED, and reports on stderr how far it went.\n"
     "Exit status: the program's own; 3 when the script (or the random play) ran out; 4 when a\n"
-    "pixel check failed; 5 when the program read no input for too long (a hang); 2 for a usage\n"
-    "error or a script line that cannot be read.\n";
+    "pixel check failed; 5 when the program read no input for too long (a hang); 6 when the\n"
+    "trace or standard output could not be written; 2 for a usage error or a script that cannot\n"
+    "be read.\n";
 
 // Ends the process when the program has read no input for a long time in real time: a loop that
 // neither reads nor delays leaves virtual time standing, so only the wall clock sees it.
@@ -94,10 +108,11 @@ void StartWatchdog() {
         last = now;
         still = 0;
       } else if (++still >= HangLimitRealSeconds) {
-        const std::string message = "vorlen-kesh-headless: the program read no input for " +
-                                    std::to_string(HangLimitRealSeconds) +
-                                    " s of real time: it hangs\n";
-        std::fputs(message.c_str(), stderr);
+        // No allocation on this thread: nothing here may throw.
+        std::fprintf(stderr,
+                     "vorlen-kesh-headless: the program read no input for %d s of real time: "
+                     "it hangs\n",
+                     HangLimitRealSeconds);
         std::_Exit(ExitHang);
       }
     }
@@ -175,7 +190,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       options.monkeyEvents = *n;
       eventsGiven = true;
     } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      error = "unknown option: " + Quoted(arg);
+      error = "unknown option: " + QuotedExcerpt(arg);
       return std::nullopt;
     } else {
       break;
@@ -279,7 +294,10 @@ void HeadlessHost::OnRead(bool waiting) {
   Advance(waiting ? WaitingReadMicroseconds : WorkingReadMicroseconds);
   lastReadAt_ = elapsed_;
   ReadCount.fetch_add(1, std::memory_order_relaxed);
-  const int readsBefore = readsSinceAction_++;
+  // The count matters only up to the reads between two actions: it stops there, so that no wait
+  // however long makes it wrap.
+  const int readsBefore = readsSinceAction_;
+  if (readsSinceAction_ <= ReadsBetweenActions) ++readsSinceAction_;
   // Random play chooses when its first action could land, so that it sees the screen the
   // program now waits on.
   while (next_ < script_.actions.size() ||
@@ -299,8 +317,9 @@ void HeadlessHost::OnRead(bool waiting) {
         // Each read looks at every text drawn since the last: these can no longer meet it.
         recentTexts_.clear();
         if (elapsed_ - armedAt_ > AwaitLimitMicroseconds) {
-          std::cerr << "script line " << action.line << ": no text with \"" << action.text
-                    << "\" was drawn within " << AwaitLimitMicroseconds / 1000000 << " s\n";
+          std::cerr << "script line " << action.line << ": no text with "
+                    << QuotedExcerpt(action.text) << " was drawn within "
+                    << AwaitLimitMicroseconds / 1000000 << " s\n";
           Halt(ExitScriptRunOut);
         }
         return;
@@ -369,7 +388,8 @@ void HeadlessHost::Apply(const Action& action) {
     case ActionKind::Shot:
       if (!WritePng(action.text,
                     RenderScreenWithCursor(TheScreen(), cursor_, pointer_.x, pointer_.y))) {
-        std::cerr << "script line " << action.line << ": cannot write " << action.text << '\n';
+        std::cerr << "script line " << action.line << ": cannot write "
+                  << QuotedExcerpt(action.text) << '\n';
         Halt(ExitUsage);
       }
       break;
@@ -484,14 +504,36 @@ void HeadlessHost::End(int code) {
   ending_ = true;
   if (source_) source_->Finished(code, sourceActions_);
   Trace("exit " + std::to_string(code));
-  if (trace_) trace_->flush();
-  std::cout.flush();
+  // A trace or a text screen that lost lines makes the run a failure, whatever the program said.
+  bool written = true;
+  if (trace_) {
+    errno = 0;
+    trace_->flush();
+    if (!*trace_) {
+      const int error = errno;
+      std::fprintf(stderr, "vorlen-kesh-headless: the trace could not be written%s%s\n",
+                   error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+      written = false;
+    }
+  }
+  if (!StandardOutputWritten("vorlen-kesh-headless")) written = false;
   SetTextListener(nullptr);
-  std::exit(code);
+  std::exit(written ? code : ExitOutputFailed);
 }
 
-int RunHeadless(const std::vector<std::string>& args, const Program& program,
-                const MonkeyMaker& monkey) {
+namespace {
+
+// A file name for a message: as it is when short and plain, else quoted and cut short.
+std::string ShownName(const std::string& name) {
+  const bool plain =
+      name.size() <= ExcerptBytes && std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+      });
+  return plain ? name : QuotedExcerpt(name);
+}
+
+int RunRunner(const std::vector<std::string>& args, const Program& program,
+              const MonkeyMaker& monkey) {
   std::string error;
   const auto options = ParseRunnerOptions(args, error);
   if (!options) {
@@ -500,7 +542,7 @@ int RunHeadless(const std::vector<std::string>& args, const Program& program,
   }
   if (options->help) {
     std::cout << Usage;
-    return 0;
+    return StandardOutputWritten("vorlen-kesh-headless") ? 0 : ExitOutputFailed;
   }
   if (options->monkeySeed && !monkey) {
     std::cerr << "vorlen-kesh-headless: this program has no random player\n";
@@ -509,18 +551,17 @@ int RunHeadless(const std::vector<std::string>& args, const Program& program,
 
   Script script;
   if (options->scriptPath) {
-    std::ifstream file(*options->scriptPath, std::ios::binary);
-    if (!file) {
-      std::cerr << "vorlen-kesh-headless: cannot read " << *options->scriptPath << '\n';
+    const FileText file = ReadFileText(*options->scriptPath, MaxScriptBytes);
+    if (!file.read) {
+      std::cerr << "vorlen-kesh-headless: cannot read the script "
+                << ShownName(*options->scriptPath) << ": " << file.problem << '\n';
       return ExitUsage;
     }
-    std::ostringstream source;
-    source << file.rdbuf();
     ScriptError scriptError;
-    const auto read = ReadScript(source.str(), scriptError);
+    const auto read = ReadScript(file.text, scriptError);
     if (!read) {
-      std::cerr << *options->scriptPath << ':' << scriptError.line << ": " << scriptError.message
-                << '\n';
+      std::cerr << ShownName(*options->scriptPath) << ':' << scriptError.line << ": "
+                << scriptError.message << '\n';
       return ExitUsage;
     }
     script = *read;
@@ -531,7 +572,8 @@ int RunHeadless(const std::vector<std::string>& args, const Program& program,
   if (options->tracePath) {
     trace = std::make_unique<std::ofstream>(*options->tracePath);
     if (!*trace) {
-      std::cerr << "vorlen-kesh-headless: cannot write " << *options->tracePath << '\n';
+      std::cerr << "vorlen-kesh-headless: cannot write the trace " << ShownName(*options->tracePath)
+                << ": " << std::strerror(errno) << '\n';
       return ExitUsage;
     }
   }
@@ -547,7 +589,24 @@ int RunHeadless(const std::vector<std::string>& args, const Program& program,
     StartWatchdog();
   }
   if (options->failLink > 0) FailNthRegistration(options->failLink);
+  // The game ends the process itself, through the exit chain, and catches what it throws.
   program(options->programArgs);
   // A program that returns ends as one that halts with 0.
   Halt(0);
+}
+
+}  // namespace
+
+int RunHeadless(int argc, char** argv, const Program& program, const MonkeyMaker& monkey) {
+  // Before the program runs (the arguments' copies, the options, the script, the trace), nothing
+  // is open that the exit chain would have to close.
+  try {
+    return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, monkey);
+  } catch (const std::bad_alloc&) {
+    std::fputs("vorlen-kesh-headless: out of memory\n", stderr);
+    return OutOfMemoryExit;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vorlen-kesh-headless: %s\n", error.what());
+    return 1;
+  }
 }

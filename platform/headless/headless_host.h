@@ -53,6 +53,8 @@ constexpr int ExitUsage = 2;
 constexpr int ExitScriptRunOut = 3;
 constexpr int ExitPixelMismatch = 4;
 constexpr int ExitHang = 5;
+// The trace or standard output lost lines (a full disk).
+constexpr int ExitOutputFailed = 6;
 
 // What random play sees of the program when it chooses what to do next.
 struct MonkeyView {
@@ -162,10 +164,10 @@ class HeadlessHost final : public Host {
   std::vector<std::string> sourceTexts_;
 };
 
-// The whole runner: reads its command line, sets up the host and runs `program` on it with the
-// program's arguments. Returns only for usage errors (status 2) and --help (0). `monkey` makes
-// the random player for --monkey from its seed; without it --monkey is refused.
+// The whole runner: reads its command line (main's), sets up the host and runs `program` on it
+// with the program's arguments. Returns only when the program cannot start: usage errors
+// (status 2), --help (0, or ExitOutputFailed), out of memory (203). `monkey` makes the random
+// player for --monkey from its seed; without it --monkey is refused.
 using Program = std::function<void(const std::vector<std::string>& args)>;
 using MonkeyMaker = std::function<std::unique_ptr<ActionSource>(std::uint64_t seed)>;
-int RunHeadless(const std::vector<std::string>& args, const Program& program,
-                const MonkeyMaker& monkey = nullptr);
+int RunHeadless(int argc, char** argv, const Program& program, const MonkeyMaker& monkey = nullptr);

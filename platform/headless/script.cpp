@@ -92,7 +92,7 @@ std::string ReadAction(std::string_view command, std::string_view rest, Action& 
     const std::string_view name = TakeWord(rest);
     if (name.empty() || !rest.empty()) return "key needs one key";
     const auto codes = KeyCodes(name);
-    if (!codes) return "unknown key: " + Quoted(name);
+    if (!codes) return "unknown key: " + QuotedExcerpt(name);
     action.keys = *codes;
     return "";
   }
@@ -139,7 +139,7 @@ std::string ReadAction(std::string_view command, std::string_view rest, Action& 
     action.colour = static_cast<int>(*colour);
     return "";
   }
-  return "unknown action: " + Quoted(command);
+  return "unknown action: " + QuotedExcerpt(command);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/speaker_synth.h"
 #include "platform/sdl/window_icon.h"
+#include "platform/standard_output.h"
 
 namespace {
 
@@ -1023,6 +1024,7 @@ void SdlHost::End(int code) {
   StopTick();
   DestroyWindow();
   SDL_Quit();
-  std::fflush(stdout);
+  // A text screen that could not be written makes a run that ended well a failure.
+  if (!StandardOutputWritten("vorlen-kesh") && code == 0) code = OutputFailedExit;
   std::exit(code);
 }

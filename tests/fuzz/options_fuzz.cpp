@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/quoted.h"
 #include "screens/intro.h"
 #include "shell/options.h"
 
@@ -45,15 +46,30 @@ std::size_t Longest(const Words& args) {
   return longest;
 }
 
-// One line, no control characters, no longer than a sentence and one word of the command line
-// quoted (at most four bytes for each of its bytes).
+// One line, no control characters, no longer than a sentence and an excerpt of one word of the
+// command line quoted (at most four bytes for each of its bytes), however long the word.
 void CheckRefusal(const std::string& message, const Words& args) {
   if (message.empty()) Fail("a refusal without a message", args);
   for (const char c : message) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7f) Fail("a control character in a refusal", args);
   }
-  if (message.size() > 100 + 4 * Longest(args)) Fail("a refusal out of all proportion", args);
+  if (message.size() > 100 + 4 * std::min(Longest(args), ExcerptBytes) + 5) {
+    Fail("a refusal out of all proportion", args);
+  }
+}
+
+// A time of day as the runner takes it: HH:MM:SS.CC, digits only, each field in its range.
+bool GoodClock(const std::string& text) {
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return false;
+  const int limits[] = {23, 59, 59, 99};
+  for (int field = 0; field < 4; ++field) {
+    const char high = text[3 * field];
+    const char low = text[3 * field + 1];
+    if (high < '0' || high > '9' || low < '0' || low > '9') return false;
+    if ((high - '0') * 10 + (low - '0') > limits[field]) return false;
+  }
+  return true;
 }
 
 bool GoodScale(const std::string& text, int& scale) {
@@ -161,6 +177,16 @@ void CheckRunner(const Words& args) {
   const Words& rest = options->programArgs;
   if (rest.size() > args.size()) Fail("the runner handed on more than it was given", args);
   const std::size_t start = args.size() - rest.size();
+  // Every clock it took is a time of day: no sign, no field out of range.
+  for (std::size_t i = 0; i + 1 < start; ++i) {
+    if (args[i] == "--") break;
+    if (args[i] == "--clock" && !GoodClock(args[i + 1])) Fail("the runner took a bad clock", args);
+    if (args[i] == "--clock" || args[i] == "--script" || args[i] == "--trace" ||
+        args[i] == "--seed" || args[i] == "--fail-link" || args[i] == "--monkey" ||
+        args[i] == "--events") {
+      ++i;
+    }
+  }
   if (!std::equal(rest.begin(), rest.end(), args.begin() + static_cast<std::ptrdiff_t>(start))) {
     Fail("the runner handed on other than the tail of its arguments", args);
   }

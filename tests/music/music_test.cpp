@@ -228,8 +228,8 @@ TEST_F(MusicTest, RestsNumberedNotesAndSkippedText) {
 TEST_F(MusicTest, TuneIsCutAfter255Characters) {
   const std::string tune = std::string(254, ' ') + "cd";
   EXPECT_EQ(Tones(tune), "1126");
-  ASSERT_FALSE(host_.tunesStarted.empty());
-  EXPECT_EQ(host_.tunesStarted.back(), tune.substr(0, 255));
+  ASSERT_GT(host_.tunesStarted, 0);
+  EXPECT_EQ(host_.lastTuneStarted, tune.substr(0, 255));
 }
 
 TEST_F(MusicTest, ShorterTuneReadsNothingOfTheOneBefore) {

@@ -18,7 +18,10 @@ class SpeakerHost : public Host {
  public:
   long tick = 0;  // the tick being run, set by whoever runs them
   std::vector<SpeakerEvent> events;
-  std::vector<std::string> tunesStarted;
+  // The last tune started, and how many were: a fuzzer starts millions, so none but the last is
+  // kept.
+  std::string lastTuneStarted;
+  long tunesStarted = 0;
   void (*tickHandler)() = nullptr;
   int tickHandlerChanges = 0;
 
@@ -43,7 +46,10 @@ class SpeakerHost : public Host {
   void ToneOff() override {}
   void SpeakerTone(int divisor) override { events.push_back({tick, divisor}); }
   void SpeakerOff() override { events.push_back({tick, 0}); }
-  void MusicStarted(std::string_view tune) override { tunesStarted.emplace_back(tune); }
+  void MusicStarted(std::string_view tune) override {
+    lastTuneStarted.assign(tune);
+    ++tunesStarted;
+  }
   void TextWrite(std::string_view) override {}
   void TextClear() override {}
   std::string TextReadLine() override { return {}; }

@@ -3,6 +3,7 @@
 #include "platform/screenshot.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -221,6 +222,57 @@ TEST_F(SaveScreenshotTest, SaysWhyWhenNoFolderWill) {
   EXPECT_EQ(message.find('\n'), std::string::npos);
   EXPECT_EQ(ScreenshotMessage(SaveScreenshot(image, {}, time)),
             "vorlen-kesh: screenshot not saved: no folder for it: HOME is not set");
+}
+
+// Folders that cannot even be examined: each costs its line and the next folder is tried; none
+// may end the program.
+TEST_F(SaveScreenshotTest, AFolderThatCannotBeExaminedIsAMessage) {
+  fs::create_directory_symlink("loop", Path("loop"));
+  fs::create_directories(Path("shut"));
+  fs::permissions(Path("shut"), fs::perms::none);
+  const bool permissionsHold = geteuid() != 0;  // root enters any folder
+  const struct {
+    const char* what;
+    std::string folder;
+    std::string because;
+  } cases[] = {
+      {"a loop of links", Path("loop/Pictures"), "many levels of symbolic links"},
+      {"a link to itself", Path("loop"), "many levels of symbolic links"},
+      {"a name of 256 characters", Path(std::string(256, 'p')), "too long"},
+      {"a path longer than the system takes", Path(std::string(5000, 'q')), "too long"},
+      {"a home that cannot be entered", Path("shut/Pictures"), "ermission denied"},
+  };
+  for (const auto& c : cases) {
+    if (c.because == "ermission denied" && !permissionsHold) continue;
+    SCOPED_TRACE(c.what);
+    const ScreenshotResult alone = SaveScreenshot(image, {c.folder}, time);
+    EXPECT_FALSE(alone.saved);
+    const std::string message = ScreenshotMessage(alone);
+    EXPECT_NE(message.find("cannot make the folder"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.because), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+
+    const ScreenshotResult next = SaveScreenshot(image, {c.folder, Path("home")}, time);
+    ASSERT_TRUE(next.saved) << next.problem;
+    EXPECT_EQ(next.path.rfind(Path("home/"), 0), 0u) << next.path;
+  }
+  fs::permissions(Path("shut"), fs::perms::owner_all);
+}
+
+// The user's list of folders read from the disk: a long file, a folder or a loop is not read.
+TEST_F(SaveScreenshotTest, OnlyAShortFileIsReadForTheListOfFolders) {
+  const auto readFile = ProcessPicturesEnvironment().readFile;
+  std::ofstream(Path("user-dirs.dirs")) << "XDG_PICTURES_DIR=\"$HOME/Shots\"\n";
+  EXPECT_EQ(readFile(Path("user-dirs.dirs")), "XDG_PICTURES_DIR=\"$HOME/Shots\"\n");
+  std::ofstream(Path("long")) << std::string(1 << 20, '#');
+  fs::create_directories(Path("folder"));
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  fs::create_directory_symlink("loop", Path("loop"));
+  for (const char* name : {"missing", "long", "folder", "loop/user-dirs.dirs"}) {
+    EXPECT_FALSE(readFile(Path(name))) << name;
+  }
+  // A pipe with no writer is not waited for.
+  EXPECT_EQ(readFile(Path("pipe")).value_or(""), "");
 }
 
 // F12 as the window takes it: the environment's folder, the cursor in the picture, one line.

@@ -2,7 +2,8 @@
 # F12 in the real window: on a virtual X server with a window manager, each press saves the
 # screen as a 640 x 480 PNG in the pictures folder that user-dirs.dirs names (made when missing),
 # under a name of its own, and says where in one line on stderr; where no folder can be made it
-# says so in one line. Either way the game plays on and ends with 0 from the menu.
+# says so in one line, as it does where the folder cannot even be examined (a loop of links).
+# Either way the game plays on and ends with 0 from the menu.
 #
 # window_screenshot.sh VORLEN_KESH [sanitized]
 set -uo pipefail
@@ -78,5 +79,23 @@ lines=$(wc -l <"$work/not-saved.err")
 [ "$lines" -eq 1 ] || fail "not-saved: $lines lines on stderr, not 1"
 grep -q '^vorlen-kesh: screenshot not saved: ' "$work/not-saved.err" ||
   fail "not-saved: no \"screenshot not saved\" line"
+
+echo "== A pictures folder that cannot even be examined costs one line, and the game plays on"
+# Pictures is a link to itself: the home takes the picture instead.
+looped=$work/looped
+mkdir -p "$looped"
+ln -s Pictures "$looped/Pictures"
+press_f12 loop "$looped" 1
+[ "$(wc -l <"$work/loop.err")" -eq 1 ] || fail "loop: $(wc -l <"$work/loop.err") lines on stderr, not 1"
+grep -Eq "^vorlen-kesh: screenshot saved to $looped/vorlen-kesh-[0-9]{8}-[0-9]{6}\.png\$" \
+  "$work/loop.err" || fail "loop: not saved in the home"
+# The home itself is a loop of links: nowhere to save, and the line says why (the settings
+# file in that home has its own line).
+ln -s home-loop "$work/home-loop"
+press_f12 home-loop "$work/home-loop" 1
+[ "$(grep -c screenshot "$work/home-loop.err")" -eq 1 ] ||
+  fail "home-loop: $(grep -c screenshot "$work/home-loop.err") screenshot lines on stderr, not 1"
+grep -q '^vorlen-kesh: screenshot not saved: .*symbolic links' "$work/home-loop.err" ||
+  fail "home-loop: the line does not say why"
 
 report_failures "screenshot checks"

@@ -38,9 +38,9 @@ struct BadInput : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The user's text in single quotes.
+// The user's text in single quotes, cut short when long.
 std::string SingleQuoted(std::string_view text) {
-  return Quoted(text, '\'');
+  return QuotedExcerpt(text, '\'');
 }
 
 // The options of one command: "--name value" pairs, "--name" alone for flags.
@@ -101,7 +101,7 @@ int ParseNumber(std::string_view text, std::string_view what, std::int64_t low, 
     throw BadInput(std::string(what) + " must be a whole number, not " + SingleQuoted(text));
   if (*value < low || *value > high) {
     throw BadInput(std::string(what) + " must be from " + std::to_string(low) + " to " +
-                   std::to_string(high) + ", not " + std::string(text));
+                   std::to_string(high) + ", not " + SingleQuoted(text));
   }
   return static_cast<int>(*value);
 }
@@ -186,8 +186,10 @@ LoggedGuess ParseGuess(std::string_view text, int holes, int colours) {
     throw BadInput("the answer of --guess is blacks,whites, not " +
                    SingleQuoted(text.substr(equals + 1)));
   }
-  if (pins[0] < 0 || pins[1] < 0 || pins[0] + pins[1] > holes) {
-    throw BadInput("--guess " + std::string(text) + ": blacks and whites must be at least 0 and " +
+  // Each is checked against the holes before the two are added: a huge one must not wrap.
+  if (pins[0] < 0 || pins[1] < 0 || pins[0] > holes || pins[1] > holes ||
+      pins[0] + pins[1] > holes) {
+    throw BadInput("--guess " + SingleQuoted(text) + ": blacks and whites must be at least 0 and " +
                    "together at most the " + std::to_string(holes) + " holes");
   }
   logged.answer = Answer{static_cast<std::int8_t>(pins[0]), static_cast<std::int8_t>(pins[1])};
@@ -418,6 +420,8 @@ int Compare(const std::vector<std::string>& args, std::ostream& out) {
       fields2[1] = std::to_string(tries);
       fields2[2] = FormatAverage(ns, 1000, 0);
     }
+    // Output that can no longer be written ends the series; the program's end tells.
+    if (!out) return LabOk;
     if (csv) {
       out << game << ',' << FormatCode(secret, size.holes, '-') << ',' << fields1[0] << ','
           << fields2[0] << ',' << fields1[1] << ',' << fields2[1] << ',' << fields1[2] << ','
@@ -459,5 +463,8 @@ int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   } catch (const std::bad_alloc&) {
     err << "vorlen-kesh-lab: out of memory\n";
     return LabOutOfMemory;
+  } catch (const std::exception& error) {
+    err << "vorlen-kesh-lab: internal error: " << error.what() << '\n';
+    return LabInternalError;
   }
 }

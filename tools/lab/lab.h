@@ -7,6 +7,8 @@
 
 // Exit statuses of the lab tool.
 constexpr int LabOk = 0;
+// A fault of the tool itself, or output that could not be written.
+constexpr int LabInternalError = 1;
 constexpr int LabBadInput = 2;
 constexpr int LabNoPossibleCode = 3;
 constexpr int LabOutOfMemory = 203;

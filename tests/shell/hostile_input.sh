@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# Bad input as a hostile or unlucky user gives it, to every program: each row runs one command
+# and names the exit status it must end with and what its one line on stderr must say. Nothing
+# may end with an uncaught exception (134), a signal, or a success that hides a failure (output
+# lost on a full disk, a script that could not be read). Refusals quote the user's text at most
+# 80 bytes long. Under a tight memory limit every program ends with its one line and 203, or
+# does not start at all; never with an exception.
+#
+# hostile_input.sh VORLEN_KESH RUNNER LAB [sanitized]
+set -uo pipefail
+game=$1
+runner=$2
+lab=$3
+build=${4:-plain}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+# No display and no sound device: nothing here opens a window, whatever the machine has.
+unset DISPLAY WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The longest refusal line: a sentence and two excerpts of the user's text, escaped.
+longest_line=1000
+
+# row NAME STATUS PATTERN COMMAND...: runs the command (a program, or to_full or first_line
+# before one); it must end with STATUS and write exactly one line on stderr matching PATTERN (an
+# extended regular expression), short and without control characters.
+row() {
+  local name=$1 status=$2 pattern=$3
+  shift 3
+  if declare -F "$1" >/dev/null; then
+    "$@" </dev/null >"$work/out" 2>"$work/err"
+  else
+    timeout 60 "$@" </dev/null >"$work/out" 2>"$work/err"
+  fi
+  local rc=$?
+  [ "$rc" -eq "$status" ] || fail "$name: status $rc, not $status ($(head -c 300 "$work/err"))"
+  local lines
+  lines=$(wc -l <"$work/err")
+  [ "$lines" -eq 1 ] || fail "$name: $lines lines on stderr, not 1: $(head -c 300 "$work/err")"
+  grep -Eq -- "$pattern" "$work/err" || fail "$name: stderr says $(head -c 300 "$work/err")"
+  [ "$(head -n 1 "$work/err" | wc -c)" -le "$longest_line" ] ||
+    fail "$name: a line of $(head -n 1 "$work/err" | wc -c) bytes"
+  LC_ALL=C tr -d '\n' <"$work/err" | LC_ALL=C grep -q '[[:cntrl:]]' &&
+    fail "$name: a control character on stderr"
+  echo "$name: $rc, $(head -c 160 "$work/err")"
+}
+
+# to_full COMMAND...: the command with its standard output on a full disk.
+to_full() {
+  timeout 60 "$@" >/dev/full
+}
+
+# first_line COMMAND...: the command with only the first line of its stderr kept (the runner
+# adds its usage to a refusal of its options).
+first_line() {
+  local rc
+  timeout 60 "$@" 2>"$work/all-err"
+  rc=$?
+  head -n 1 "$work/all-err" >&2
+  return "$rc"
+}
+
+big=$(head -c 130000 /dev/zero | tr '\0' 7)
+huge=9223372036854775807
+order=(--holes 4 --colours 6 --order 1,2,3,4,5,6)
+
+echo "== The lab tool"
+row "answer beyond the holes" 2 "must be at least 0 and together at most the 4 holes" \
+  "$lab" consistent "${order[@]}" --guess "1,1,2,2=$huge,1"
+row "answers that wrap when added" 2 "must be at least 0 and together at most" \
+  "$lab" consistent "${order[@]}" --guess "1,1,2,2=9223372036854775553,9223372036854775553"
+row "answer beyond 64 bits" 2 "must be numbers separated by commas" \
+  "$lab" consistent "${order[@]}" --guess "1,1,2,2=99999999999999999999,0"
+row "negative answer" 2 "must be at least 0" \
+  "$lab" consistent "${order[@]}" --guess "1,1,2,2=-1,1"
+row "colour beyond 64 bits" 2 "must be numbers separated by commas" \
+  "$lab" consistent "${order[@]}" --guess "1,1,2,99999999999999999999=1,0"
+row "holes beyond 64 bits" 2 "^vorlen-kesh-lab: --holes must be a whole number" \
+  "$lab" trace --strategy 1 --holes 99999999999999999999 --colours 6 --secret 1,2,3,4
+row "holes huge" 2 "^vorlen-kesh-lab: --holes must be from .* not '$huge'" \
+  "$lab" trace --strategy 1 --holes "$huge" --colours 6 --secret 1,2,3,4
+row "games negative" 2 "^vorlen-kesh-lab: --games must be from 0" \
+  "$lab" compare --holes 4 --colours 6 --games -1
+row "a 130 KB number" 2 "^vorlen-kesh-lab: --games must be a whole number, not '7+'\.\.\.$" \
+  "$lab" compare --holes 4 --colours 6 --games "$big"
+row "a 130 KB option" 2 "^vorlen-kesh-lab: unknown option '--7+'\.\.\. for trace$" \
+  "$lab" trace "--$big" 1
+row "a 130 KB command" 2 "^vorlen-kesh-lab: unknown command '7+'\.\.\. " "$lab" "$big"
+row "help to a full disk" 1 "^vorlen-kesh-lab: write error: No space left on device$" \
+  to_full "$lab" --help
+row "a comparison to a full disk" 1 "^vorlen-kesh-lab: write error: No space left on device$" \
+  to_full "$lab" compare --holes 4 --colours 6 --games 3 --seed 1
+row "a long comparison to a full disk stops" 1 "^vorlen-kesh-lab: write error" \
+  to_full "$lab" compare --holes 4 --colours 6 --games 100000000 --seed 1 --csv
+
+echo "== The runner"
+mkdir -p "$work/folder"
+printf 'wait 10\n' >"$work/short.script"
+row "clock with a negative hour" 2 "^vorlen-kesh-headless: --clock needs a time of day" \
+  first_line "$runner" --clock -1:00:00.00
+row "clock with a negative minute" 2 "^vorlen-kesh-headless: --clock needs a time of day" \
+  first_line "$runner" --clock 00:-1:00.00
+row "clock with a sign" 2 "^vorlen-kesh-headless: --clock needs a time of day" \
+  first_line "$runner" --clock 00:00:+1.00
+row "a script that is a folder" 2 "^vorlen-kesh-headless: cannot read the script .*: Is a directory$" \
+  "$runner" --script "$work/folder"
+row "a script that cannot be read" 2 "^vorlen-kesh-headless: cannot read the script /proc/self/mem: " \
+  "$runner" --script /proc/self/mem
+row "a script that does not end" 2 "^vorlen-kesh-headless: cannot read the script /dev/zero: longer than" \
+  "$runner" --script /dev/zero
+row "a script that is missing" 2 "^vorlen-kesh-headless: cannot read the script .*: No such file" \
+  "$runner" --script "$work/missing"
+printf 'move 1 1\n%s 1\n' "$big" >"$work/big-word.script"
+row "a script with a 130 KB word" 2 "^.*big-word.script:2: unknown action: \"7+\"\.\.\.$" \
+  "$runner" --script "$work/big-word.script"
+row "a 130 KB option" 2 "^vorlen-kesh-headless: unknown option: \"--7+\"\.\.\.$" \
+  first_line "$runner" "--$big"
+row "a trace to a full disk" 6 "^vorlen-kesh-headless: the trace could not be written: No space" \
+  "$runner" --script "$work/short.script" --trace /dev/full -- introoff
+row "a trace that cannot be made" 2 "^vorlen-kesh-headless: cannot write the trace .*: " \
+  "$runner" --script "$work/short.script" --trace "$work/folder" -- introoff
+row "help to a full disk" 6 "^vorlen-kesh-headless: write error: No space left on device$" \
+  to_full "$runner" --help
+# The game's text screen on a full disk: a driver that cannot be linked writes its line there.
+row "the text screen to a full disk" 6 "^vorlen-kesh-headless: write error" \
+  to_full "$runner" --fail-link 1 -- introoff
+
+echo "== The game"
+row "help to a full disk" 1 "^vorlen-kesh: write error: No space left on device$" \
+  to_full "$game" --help
+row "version to a full disk" 1 "^vorlen-kesh: write error: No space left on device$" \
+  to_full "$game" --version
+row "a 130 KB scale" 2 "^vorlen-kesh: --scale needs .*\"7+\"\.\.\.$" "$game" --scale "$big"
+
+# Under a memory limit: every limit from one at which the program cannot even be loaded up to one
+# at which it runs must end with the program's own line and 203, or with the loader's refusal
+# (127); the run at the largest limit succeeds. The sanitizers reserve far more address space than
+# any such limit, so their build is not tried.
+# limited LIMIT COMMAND...: the command's status under a limit of LIMIT KB of address space.
+limited() {
+  local limit=$1
+  shift
+  (
+    ulimit -v "$limit"
+    "$@" >/dev/null 2>"$work/err"
+  )
+}
+# sweep NAME SUCCESS COMMAND...: limits from 2 MB up, 6 % at a time, until the command ends with
+# SUCCESS; then 32 limits between the last two, where the program starts but memory runs out.
+sweep() {
+  local name=$1 success=$2
+  shift 2
+  local limit=2048 below=0 rc out_of_memory=0
+  while :; do
+    limited "$limit" "$@"
+    rc=$?
+    [ "$rc" -eq "$success" ] && break
+    check_limited "$name" "$limit" "$rc" || return
+    below=$limit
+    limit=$((limit + limit / 16))
+    if [ "$limit" -gt 4194304 ]; then
+      fail "$name: not even 4 GB let it run"
+      return
+    fi
+  done
+  local step=$(((limit - below) / 32 + 1)) fine
+  for ((fine = below; fine < limit; fine += step)); do
+    limited "$fine" "$@"
+    rc=$?
+    [ "$rc" -eq "$success" ] && continue
+    check_limited "$name" "$fine" "$rc" || return
+  done
+  echo "$name: runs at $limit KB; $out_of_memory smaller limits ended with 203"
+  [ "$out_of_memory" -gt 0 ] || fail "$name: no limit ended with 203: running out was not tried"
+}
+# check_limited NAME LIMIT STATUS: a run under a limit ended well: the loader refused it, or the
+# program said it was out of memory.
+check_limited() {
+  case $3 in
+    127) return 0 ;;
+    203)
+      out_of_memory=$((out_of_memory + 1))
+      if [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q ': out of memory$' "$work/err"; then
+        fail "$1 at $2 KB: 203 without its one line: $(head -c 300 "$work/err")"
+        return 1
+      fi
+      return 0
+      ;;
+    *)
+      fail "$1 at $2 KB: status $3: $(head -c 300 "$work/err")"
+      return 1
+      ;;
+  esac
+}
+
+if [ "$build" = sanitized ]; then
+  echo "== Memory limits: not tried under the sanitizers"
+else
+  echo "== Memory limits"
+  sweep "lab --help" 0 "$lab" --help
+  sweep "lab comparison" 0 "$lab" compare --holes 4 --colours 6 --games 2 --seed 1
+  sweep "game --help" 0 "$game" --help
+  # A script of 4 MB: its text and its actions need far more than the program itself.
+  yes 'move 1 1' | head -n 400000 >"$work/large.script"
+  printf 'wait 10\n' >>"$work/large.script"
+  sweep "runner with a large script" 3 "$runner" --script "$work/large.script" -- introoff
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures hostile-input checks failed"
+  exit 1
+fi
+echo "All hostile-input checks passed"
