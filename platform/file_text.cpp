@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/file_descriptor.h"
+
 namespace {
 
 FileText Failed(int error) {
@@ -18,26 +20,12 @@ FileText Failed(int error) {
   return result;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 FileText ReadFileText(const std::string& path, std::size_t maxBytes, bool mayWait) {
   if (path.empty()) return Failed(ENOENT);
   if (path.size() >= PATH_MAX) return Failed(ENAMETOOLONG);
-  const Descriptor file(
+  const FileDescriptor file(
       open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (mayWait ? 0 : O_NONBLOCK)));
   if (file.get() < 0) return Failed(errno);
   struct stat status {};

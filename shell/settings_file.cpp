@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_descriptor.h"
+
 namespace {
 
 constexpr const char* NoFolder =
@@ -19,27 +21,6 @@ constexpr const char* NoFolder =
 std::string ErrorText(int error) {
   return std::strerror(error);
 }
-
-// Closes a file descriptor when it goes.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes it now; gives the error of close, or 0.
-  int Close() {
-    const int result = close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 // The folder of `path`: everything before its last slash ("/" for "/name").
 std::string FolderOf(const std::string& path) {

@@ -44,11 +44,8 @@ std::atomic<std::uint64_t> ReadCount{0};
 // than the virtual clock holds.
 constexpr std::size_t MaxScriptBytes = 64 << 20;
 
-// Microseconds from the start to tick `k`, without the product that would overflow after
-// three months of virtual time.
 std::int64_t TickTime(std::int64_t k) {
-  constexpr std::int64_t PerPeriod = TickNumerator * 1000000;  // microseconds of D ticks
-  return k / TickDenominator * PerPeriod + k % TickDenominator * PerPeriod / TickDenominator;
+  return TickMicroseconds(k);
 }
 
 // Two digits, from 00 to max: no sign.
@@ -120,6 +117,12 @@ void StartWatchdog() {
 }
 
 }  // namespace
+
+std::int64_t TickMicroseconds(std::int64_t tick) {
+  // Without the product k × 65536 × 10^6, which would overflow after three months.
+  constexpr std::int64_t PerPeriod = TickNumerator * 1000000;  // microseconds of D ticks
+  return tick / TickDenominator * PerPeriod + tick % TickDenominator * PerPeriod / TickDenominator;
+}
 
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
                                                 std::string& error) {

@@ -48,6 +48,10 @@ constexpr std::int64_t HangLimitMicroseconds = 300LL * 1000 * 1000;
 // pass would otherwise spin for ever.
 constexpr int HangLimitRealSeconds = 120;
 
+// Microseconds of virtual time from the start to tick `tick` (rounded down), for any tick the
+// virtual clock can reach.
+std::int64_t TickMicroseconds(std::int64_t tick);
+
 // Exit statuses of the runner besides the program's own.
 constexpr int ExitUsage = 2;
 constexpr int ExitScriptRunOut = 3;

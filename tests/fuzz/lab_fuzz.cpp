@@ -18,6 +18,7 @@
 
 #include "platform/quoted.h"
 #include "tools/lab/lab.h"
+#include "words.h"
 
 namespace {
 
@@ -50,13 +51,7 @@ bool Long(const Words& args) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  Words args;
-  for (std::size_t from = 0; from < input.size();) {
-    const std::size_t nul = std::min(input.find('\0', from), input.size());
-    args.emplace_back(input.substr(from, nul - from));
-    from = nul + 1;
-  }
+  const Words args = WordsOf(data, size);
   if (Long(args)) return 0;
 
   std::ostringstream out;

@@ -24,6 +24,7 @@
 #include "platform/quoted.h"
 #include "screens/intro.h"
 #include "shell/options.h"
+#include "words.h"
 
 namespace {
 
@@ -207,14 +208,7 @@ void CheckRunner(const Words& args) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  // Each word ends at a NUL byte, the last one also at the end.
-  Words args;
-  for (std::size_t from = 0; from < input.size();) {
-    const std::size_t nul = std::min(input.find('\0', from), input.size());
-    args.emplace_back(input.substr(from, nul - from));
-    from = nul + 1;
-  }
+  const Words args = WordsOf(data, size);
   CheckWindow(args);
   CheckRunner(args);
 

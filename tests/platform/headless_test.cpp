@@ -162,6 +162,11 @@ TEST(RunnerOptions, RefusesWhatItCannotRead) {
       {"--clock", "12:00"},
       {"--clock", "24:00:00.00"},
       {"--clock", "1:2:3.4"},
+      {"--clock", "-1:00:00.00"},
+      {"--clock", "00:-1:00.00"},
+      {"--clock", "00:00:+1.00"},
+      {"--clock", "00:00:00.-1"},
+      {"--clock", "0x:00:00.00"},
       {"--seed", "-1"},
       {"--seed", "x"},
       {"--fail-link", "0"},
@@ -183,6 +188,18 @@ TEST(RunnerOptions, AnUnknownOptionIsShownQuotedOnOneLine) {
   std::string error;
   EXPECT_FALSE(ParseRunnerOptions({"--seed", "1", "--frob\nnicate\x1b", "x"}, error));
   EXPECT_EQ(error, "unknown option: \"--frob\\x0anicate\\x1b\"");
+}
+
+// Tick times, exact to the microsecond, far past the three months where k × 65536 × 10^6 wraps.
+TEST(TickMicroseconds, ExactForEveryTickTheClockCanReach) {
+  for (const std::int64_t tick :
+       {std::int64_t{0}, std::int64_t{1}, std::int64_t{18}, TickDenominator - 1, TickDenominator,
+        std::int64_t{140737488355}, std::int64_t{140737488356}, std::int64_t{1} << 40,
+        std::int64_t{99999999999999}}) {
+    const auto exact = static_cast<std::int64_t>(static_cast<__int128>(tick) * TickNumerator *
+                                                 1000000 / TickDenominator);
+    EXPECT_EQ(TickMicroseconds(tick), exact) << tick;
+  }
 }
 
 class HeadlessHostTest : public ::testing::Test {
