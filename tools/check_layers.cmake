@@ -1,0 +1,130 @@
+# cmake -DROOT=<source tree> -P check_layers.cmake
+# Fails when a file of a layer includes a header of a layer that it may not use. The table below is
+# the layer diagram of docs/architecture.md, each folder with every folder it may use, directly
+# or further along; a folder may always include its own headers. An include "..." is looked for
+# beside the including file first, then from the top of the tree. The game layers (engine,
+# screens, modes) include no header of the system but the C++ standard library's.
+cmake_minimum_required(VERSION 3.25)
+
+# Most specific first: a file belongs to the first folder whose path begins its own.
+set(layers
+    platform/sdl
+    platform/headless
+    platform
+    engine
+    mouse
+    music
+    screens
+    modes
+    shell
+    tools/lab
+    tools/icongen
+    tools/fontgen)
+set(uses_engine)
+set(uses_platform)
+set(uses_platform/sdl platform)
+set(uses_platform/headless platform)
+set(uses_mouse platform)
+set(uses_music platform)
+set(uses_screens mouse music platform engine)
+set(uses_modes screens mouse music platform engine)
+set(uses_shell modes screens mouse music platform platform/sdl platform/headless engine)
+set(uses_tools/lab engine platform)
+set(uses_tools/icongen screens mouse music platform platform/headless engine)
+set(uses_tools/fontgen)
+set(game_layers engine screens modes)
+
+set(standard_headers
+    algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv
+    chrono cinttypes climits clocale cmath compare complex concepts condition_variable coroutine
+    csetjmp csignal cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype
+    deque exception execution filesystem format forward_list fstream functional future
+    initializer_list iomanip ios iosfwd iostream istream iterator latch limits list locale map
+    memory memory_resource mutex new numbers numeric optional ostream queue random ranges ratio
+    regex scoped_allocator semaphore set shared_mutex source_location span sstream stack
+    stdexcept stop_token streambuf string string_view syncstream system_error thread tuple
+    type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector
+    version)
+
+if(NOT DEFINED ROOT)
+  message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P check_layers.cmake")
+endif()
+get_filename_component(root "${ROOT}" REALPATH)
+
+# The layer of a path relative to the root, or nothing.
+function(layer_of path out)
+  foreach(layer IN LISTS layers)
+    string(FIND "${path}/" "${layer}/" at)
+    if(at EQUAL 0)
+      set(${out} "${layer}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+set(faults 0)
+set(edges)
+foreach(layer IN LISTS layers)
+  file(GLOB_RECURSE files "${root}/${layer}/*.h" "${root}/${layer}/*.cpp")
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH relative "${root}" "${file}")
+    layer_of("${relative}" own)
+    if(NOT own STREQUAL layer)
+      continue()  # a file of a more specific folder, checked with it
+    endif()
+    get_filename_component(here "${file}" DIRECTORY)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "include[ \t]*<([^>]+)>")
+        if(layer IN_LIST game_layers AND NOT CMAKE_MATCH_1 IN_LIST standard_headers)
+          message(SEND_ERROR "${relative}: includes <${CMAKE_MATCH_1}>, which is not standard C++")
+          math(EXPR faults "${faults} + 1")
+        endif()
+        continue()
+      endif()
+      if(NOT line MATCHES "include[ \t]*\"([^\"]+)\"")
+        # A header named by a macro (as FreeType's are) is a system header.
+        if(layer IN_LIST game_layers)
+          message(SEND_ERROR "${relative}: an include that names no file: ${line}")
+          math(EXPR faults "${faults} + 1")
+        endif()
+        continue()
+      endif()
+      set(name "${CMAKE_MATCH_1}")
+      get_filename_component(target "${here}/${name}" REALPATH)
+      if(NOT EXISTS "${target}")
+        get_filename_component(target "${root}/${name}" REALPATH)
+      endif()
+      string(FIND "${target}" "${root}/" at)
+      if(NOT at EQUAL 0 OR NOT EXISTS "${target}")
+        message(SEND_ERROR "${relative}: includes \"${name}\", which is no file of the tree")
+        math(EXPR faults "${faults} + 1")
+        continue()
+      endif()
+      file(RELATIVE_PATH used "${root}" "${target}")
+      layer_of("${used}" used_layer)
+      if(used_layer STREQUAL layer)
+        continue()
+      endif()
+      if(NOT used_layer OR NOT used_layer IN_LIST uses_${layer})
+        if(NOT used_layer)
+          set(used_layer "a folder of no layer")
+        endif()
+        message(SEND_ERROR "${relative}: includes \"${name}\" of ${used_layer}, "
+                           "which ${layer} may not use")
+        math(EXPR faults "${faults} + 1")
+        continue()
+      endif()
+      list(APPEND edges "${layer} -> ${used_layer}")
+    endforeach()
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) cross the layers")
+endif()
+list(REMOVE_DUPLICATES edges)
+list(SORT edges)
+list(LENGTH edges count)
+string(REPLACE ";" "\n  " shown "${edges}")
+message(STATUS "The layers keep to their ${count} edges:\n  ${shown}")
