@@ -4,9 +4,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <semaphore.h>
-#include <signal.h>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -24,43 +21,16 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/screenshot.h"
+#include "platform/sdl/end_request.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/speaker_synth.h"
+#include "platform/sdl/stderr_captured.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/standard_output.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Set by SIGINT, SIGTERM and the window's close; the program's thread ends at its next call.
-std::atomic<bool> EndRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
-// Set by the program's thread once it has taken a request to end up, or has come to the host's End
-// by itself: what is left is closing the window and the sound device, tens of milliseconds.
-std::atomic<bool> Ending{false};
-
-// Wakes the tick thread, which watches that the program does end (sem_post is safe in a signal
-// handler).
-sem_t TickWake;
-
-void RequestEnd() {
-  EndRequested.store(true, std::memory_order_relaxed);
-  sem_post(&TickWake);
-}
-
-extern "C" void OnEndSignal(int) {
-  RequestEnd();
-}
-
-void InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 // Presentation at most at the display's rate.
 constexpr auto FrameTime = 16ms;
@@ -72,91 +42,6 @@ constexpr int DelayStepMs = 5;
 // How often a wait looks for events.
 constexpr auto EventPoll = 5ms;
 constexpr std::size_t MaxKeys = 32;
-// When the program's thread has not taken up a request to end this long after it came, the tick
-// thread ends the process itself; and when it has, but has not finished ending after the longer
-// time.
-constexpr auto EndGrace = 75ms;
-constexpr auto EndingGrace = 1000ms;
-
-constexpr int SampleRate = 48000;
-constexpr int AudioBufferSamples = 512;
-constexpr float Volume = 0.18f;
-
-std::int64_t SteadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// The tick period as a whole number of nanoseconds after `ticks` ticks; exact below
-// TicksPerRebase ticks, after which the tick thread moves its origin on by RebaseTime.
-constexpr std::int64_t TicksPerRebase = 59659;  // TickDenominator / 20
-constexpr std::chrono::nanoseconds RebaseTime{TicksPerRebase * TickNumerator * 1'000'000'000 /
-                                              TickDenominator};
-static_assert(TicksPerRebase * TickNumerator * 1'000'000'000 % TickDenominator == 0);
-
-std::chrono::nanoseconds TickTime(std::int64_t ticks) {
-  return std::chrono::nanoseconds(ticks * TickNumerator * 1'000'000'000 / TickDenominator);
-}
-
-// libasound writes lines of its own to stderr when there is no sound card, and libX11 when an X
-// server refuses it: while the sound device or the display opens, what is written to stderr is
-// kept aside, for the caller to use in its own line or to pass on.
-class StderrCaptured {
- public:
-  StderrCaptured() {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    held_ = memfd_create("stderr", MFD_CLOEXEC);
-    const int to = held_ >= 0 ? held_ : open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && to >= 0) dup2(to, STDERR_FILENO);
-    if (to >= 0 && to != held_) close(to);
-  }
-  ~StderrCaptured() { Release(); }
-  StderrCaptured(const StderrCaptured&) = delete;
-  StderrCaptured& operator=(const StderrCaptured&) = delete;
-
-  // Gives stderr back, and what was written to it in the meantime.
-  std::string Release() {
-    std::string text;
-    if (saved_ < 0) return text;
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    saved_ = -1;
-    if (held_ >= 0) {
-      char buffer[4096];
-      ssize_t got = 0;
-      while ((got = pread(held_, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-      }
-      close(held_);
-      held_ = -1;
-    }
-    return text;
-  }
-
- private:
-  int saved_ = -1;
-  int held_ = -1;
-};
-
-// The first line of a text that is not blank, without its blanks around it.
-std::string FirstLine(const std::string& text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::size_t from = start;
-    std::size_t to = end;
-    while (from < to && std::isspace(static_cast<unsigned char>(text[from]))) ++from;
-    while (to > from && std::isspace(static_cast<unsigned char>(text[to - 1]))) --to;
-    if (from < to) return text.substr(from, to - from);
-    start = end + 1;
-  }
-  return {};
-}
-
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -180,12 +65,6 @@ bool SocketListens(const std::string& path) {
     if (connected) return true;
   }
   return false;
-}
-
-std::string OneLine(std::string text) {
-  std::replace_if(
-      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return text;
 }
 
 // The video drivers that can show a window to someone, in SDL's order of preference, unless the
@@ -258,196 +137,53 @@ SdlHost::SdlHost(const SdlHostOptions& options)
       shownPixels_(std::make_unique<ScreenIndices>()) {
   // The program ends by its own Halt on these signals; SDL must not take them over.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  sem_init(&TickWake, 0, 0);
-  InstallSignalHandlers();
+  InstallEndSignals();
   // The tick runs from the start, for the music player's handler that the program sets before
   // it opens the screen, and to end the program on a signal; the sound device opens after the
   // screen, and the tick's speaker calls are silent until then.
-  StartTick();
+  tick_.Start();
 }
 
 SdlHost::~SdlHost() {
-  CloseAudio();
-  StopTick();
+  speaker_.Close();
+  tick_.Stop();
   DestroyWindow();
   SDL_Quit();
 }
 
 void SdlHost::EndIfAsked() {
-  if (!EndRequested.load(std::memory_order_relaxed) || halting_ || !OnMainThread()) return;
+  if (!EndRequested() || halting_ || !OnMainThread()) return;
   halting_ = true;
-  Ending.store(true, std::memory_order_relaxed);
+  MarkEnding();
   Halt(1);
 }
 
 // --- Sound ---
 
-void SdlHost::OpenAudioOnce() {
-  if (audioTried_ || options_.mute) return;
-  audioTried_ = true;
-  OpenAudio();
-}
-
-void SdlHost::OpenAudio() {
-  std::string problem;
-  {
-    StderrCaptured quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      problem = SDL_GetError();
-    } else {
-      SDL_AudioSpec wanted{};
-      wanted.freq = SampleRate;
-      wanted.format = AUDIO_F32SYS;
-      wanted.channels = 1;
-      wanted.samples = AudioBufferSamples;
-      wanted.callback = &SdlHost::AudioCallback;
-      wanted.userdata = this;
-      SDL_AudioSpec obtained{};
-      audioDevice_ =
-          SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                              SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-      if (audioDevice_ == 0) {
-        problem = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      } else {
-        // Heard one buffer and a margin for the callback's jitter after it is made.
-        const std::int64_t bufferNs =
-            std::int64_t{obtained.samples} * 1'000'000'000 / obtained.freq;
-        synthOwner_ = std::make_unique<SpeakerSynth>(obtained.freq, bufferNs + 10'000'000, Volume);
-        synth_.store(synthOwner_.get(), std::memory_order_release);
-      }
-    }
-  }
-  if (audioDevice_ == 0) {
-    if (problem.empty()) problem = "the sound device cannot be opened";
-    std::fprintf(stderr, "No sound: %s\n", OneLine(problem).c_str());
-    return;
-  }
-  SDL_PauseAudioDevice(audioDevice_, 0);
-}
-
-void SdlHost::CloseAudio() {
-  if (audioDevice_ == 0) return;
-  // Fade out rather than cut a tone off in the middle of its wave.
-  SpeakerSynth& synth = *synthOwner_;
-  synth.Silence();
-  const auto giveUp = Clock::now() + 40ms;
-  while (!synth.Silent() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
-  SDL_CloseAudioDevice(audioDevice_);
-  audioDevice_ = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void SdlHost::AudioCallback(void* host, std::uint8_t* stream, int length) {
-  auto* self = static_cast<SdlHost*>(host);
-  self->synthOwner_->Render(reinterpret_cast<float*>(stream),
-                            length / static_cast<int>(sizeof(float)), SteadyNs());
-}
-
-void SdlHost::Speaker(double hz) {
-  if (SpeakerSynth* synth = synth_.load(std::memory_order_acquire)) synth->Change(SteadyNs(), hz);
-}
-
 void SdlHost::Tone(int hz) {
   EndIfAsked();
-  Speaker(hz > 0 ? hz : 0);
+  speaker_.Play(hz > 0 ? hz : 0);
 }
 
 void SdlHost::ToneOff() {
   EndIfAsked();
-  Speaker(0);
+  speaker_.Play(0);
 }
 
 void SdlHost::SpeakerTone(int divisor) {
   EndIfAsked();
-  Speaker(SpeakerHz(divisor));
+  speaker_.Play(SpeakerHz(divisor));
 }
 
 void SdlHost::SpeakerOff() {
   EndIfAsked();
-  Speaker(0);
+  speaker_.Play(0);
 }
 
 // --- Tick ---
 
-void SdlHost::StartTick() {
-  tickThread_ = std::thread([this] { TickLoop(); });
-}
-
-void SdlHost::StopTick() {
-  if (!tickThread_.joinable()) return;
-  tickStop_.store(true);
-  sem_post(&TickWake);
-  tickThread_.join();
-}
-
 void SdlHost::SetTickHandler(void (*handler)()) {
-  // The tick holds the mutex while the handler runs: once this returns, the old handler has
-  // finished and never runs again.
-  std::lock_guard<std::mutex> lock(handlerMutex_);
-  handler_ = handler;
-}
-
-void SdlHost::TickLoop() {
-  Clock::time_point origin = Clock::now();
-  std::int64_t ticks = 0;
-  Clock::time_point endSeen{};
-  while (!tickStop_.load()) {
-    // Ticks fall on absolute deadlines, so that they keep their rate whatever the handler or the
-    // program does. A signal, the window's close or the end of the program wake the thread
-    // early.
-    const Clock::time_point deadline = origin + TickTime(ticks + 1);
-    Clock::time_point wake = deadline;
-    const auto grace = Ending.load(std::memory_order_relaxed) ? EndingGrace : EndGrace;
-    if (endSeen != Clock::time_point{}) wake = std::min(wake, endSeen + grace);
-    const auto sinceEpoch =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
-    timespec until{static_cast<time_t>(sinceEpoch / 1'000'000'000),
-                   static_cast<long>(sinceEpoch % 1'000'000'000)};
-    // The steady clock is CLOCK_MONOTONIC.
-    sem_clockwait(&TickWake, CLOCK_MONOTONIC, &until);
-    if (tickStop_.load()) break;
-
-    const Clock::time_point now = Clock::now();
-    if (EndRequested.load(std::memory_order_relaxed)) {
-      // The program's thread ends at its next call to the host, but it may be deep in work that
-      // calls nothing for a while, or stuck in a call that does not return. The promise to end
-      // within a tenth of a second holds in every state: past the grace time the process ends
-      // from here, silent. It cannot run the exit chain from this thread while the program's
-      // thread goes on, so it ends with _exit, and says so: a loop that never calls the host
-      // is a fault to be found. Once the program's thread is ending, it is given the time to
-      // finish.
-      if (endSeen == Clock::time_point{}) endSeen = now;
-      const auto grace = Ending.load(std::memory_order_relaxed) ? EndingGrace : EndGrace;
-      if (now - endSeen >= grace) {
-        if (SpeakerSynth* synth = synth_.load(std::memory_order_acquire)) {
-          // One more buffer, to fade out what sounds.
-          synth->Silence();
-          const auto giveUp = Clock::now() + 15ms;
-          while (!synth->Silent() && Clock::now() < giveUp) std::this_thread::sleep_for(1ms);
-        }
-        std::fprintf(stderr, "vorlen-kesh: the game did not end within %d ms of the request\n",
-                     static_cast<int>(std::chrono::milliseconds(grace).count()));
-        _exit(1);
-      }
-    }
-
-    if (now < deadline) continue;
-    ++ticks;
-    {
-      std::lock_guard<std::mutex> handlerLock(handlerMutex_);
-      if (handler_) handler_();
-    }
-    if (Clock::now() - deadline > 4 * TickTime(1)) {
-      // The machine stopped us for a while (suspended, or overloaded): carry on from now rather
-      // than catch up with a burst of ticks.
-      origin = Clock::now();
-      ticks = 0;
-    } else if (ticks == TicksPerRebase) {
-      origin += RebaseTime;
-      ticks = 0;
-    }
-  }
+  tick_.SetHandler(handler);
 }
 
 // --- Screen ---
@@ -519,7 +255,8 @@ bool SdlHost::OpenScreen(std::string& reason) {
   redrawAll_ = true;
   lastPump_ = Clock::now();
   Render();
-  OpenAudioOnce();
+  // After the screen, so that the first line a user without a display sees is about the display.
+  if (!options_.mute) speaker_.Open();
   return true;
 }
 
@@ -700,8 +437,7 @@ void SdlHost::WaitOnEvents(int timeoutMs) {
   for (;;) {
     SDL_PumpEvents();
     const Clock::time_point now = Clock::now();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
-        EndRequested.load(std::memory_order_relaxed) || now >= until) {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || EndRequested() || now >= until) {
       break;
     }
     std::this_thread::sleep_for(std::min<Clock::duration>(until - now, EventPoll));
@@ -1019,9 +755,9 @@ std::string SdlHost::TextReadLine() {
 
 void SdlHost::End(int code) {
   halting_ = true;
-  Ending.store(true, std::memory_order_relaxed);
-  CloseAudio();
-  StopTick();
+  MarkEnding();
+  speaker_.Close();
+  tick_.Stop();
   DestroyWindow();
   SDL_Quit();
   // A text screen that could not be written makes a run that ended well a failure.

@@ -18,11 +18,12 @@
 #include "platform/host.h"
 #include "platform/pointer_sampler.h"
 #include "platform/sdl/picture.h"
+#include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/tick_thread.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
-class SpeakerSynth;
 
 struct SdlHostOptions {
   int scale = 0;  // pixels of the window per pixel of the game; 0: the largest that fits
@@ -90,18 +91,6 @@ class SdlHost final : public Host {
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
   void EndIfAsked();
 
-  void OpenAudio();
-  // Opens the sound device, once, after the screen (so that the first line a user without a
-  // display sees is about the display).
-  void OpenAudioOnce();
-  void CloseAudio();
-  void Speaker(double hz);
-  static void AudioCallback(void* host, std::uint8_t* stream, int length);
-
-  void StartTick();
-  void StopTick();
-  void TickLoop();
-
   void PumpEvents();
   void PumpIfDue();
   void HandleEvent(const SDL_Event& event);
@@ -165,17 +154,7 @@ class SdlHost final : public Host {
   bool pointerReleased_ = false;
   std::deque<int> keys_;
 
-  // --- Sound ---
-  bool audioTried_ = false;
-  std::uint32_t audioDevice_ = 0;
-  // Made by the program's thread when the device opens and kept until the end; the tick reads it
-  // through the atomic.
-  std::unique_ptr<SpeakerSynth> synthOwner_;
-  std::atomic<SpeakerSynth*> synth_{nullptr};
-
-  // --- Tick ---
-  std::mutex handlerMutex_;  // held while the handler runs
-  void (*handler_)() = nullptr;
-  std::atomic<bool> tickStop_{false};
-  std::thread tickThread_;
+  SdlSpeaker speaker_;
+  // Started last and stopped first: it fades the speaker out when it ends the process itself.
+  TickThread tick_{[this] { speaker_.FadeOut(std::chrono::milliseconds(15)); }};
 };

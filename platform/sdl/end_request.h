@@ -1,0 +1,24 @@
+// The request to end the program, and its ending: SIGINT, SIGTERM and the window's close ask,
+// the program's thread takes the request up at its next call to the host, and the tick thread
+// watches that it does. Shared by those threads and the signal handlers, so it lives here, in one
+// place, and nowhere else.
+#pragma once
+
+#include <chrono>
+
+// Makes SIGINT and SIGTERM ask the program to end, instead of ending it at once. Called once,
+// before any other function here.
+void InstallEndSignals();
+
+// Asks the program to end; safe in a signal handler and on any thread.
+void RequestEnd();
+bool EndRequested();
+
+// The program's thread has taken the request up, or has come to its end by itself: what is left
+// is closing the window and the sound device.
+void MarkEnding();
+bool EndingUnderWay();
+
+// Sleeps until `deadline` of the steady clock, or until RequestEnd or WakeSleeper comes first.
+void SleepUntilWoken(std::chrono::steady_clock::time_point deadline);
+void WakeSleeper();
