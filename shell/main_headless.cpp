@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/headless/runner.h"
 #include "platform/memory_reserve.h"
 #include "platform/runtime.h"
 #include "shell/game.h"

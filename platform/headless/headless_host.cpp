@@ -1,24 +1,16 @@
-// The headless host and the runner around it.
+// The headless host: the virtual clock, the scripted input, the trace.
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
-#include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <new>
-#include <thread>
 
 #include "platform/cursor_overlay.h"
-#include "platform/file_text.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "platform/quoted.h"
@@ -40,172 +32,20 @@ constexpr std::size_t MaxSourceTexts = 256;
 // it outlives the host.
 std::atomic<std::uint64_t> ReadCount{0};
 
-// The longest script the runner reads. Its waits, a day at most each, then add up to far less
-// than the virtual clock holds.
-constexpr std::size_t MaxScriptBytes = 64 << 20;
-
 std::int64_t TickTime(std::int64_t k) {
   return TickMicroseconds(k);
 }
 
-// Two digits, from 00 to max: no sign.
-std::optional<int> Field(std::string_view text, int max) {
-  if (text.size() != 2 || !std::isdigit(static_cast<unsigned char>(text[0])) ||
-      !std::isdigit(static_cast<unsigned char>(text[1]))) {
-    return std::nullopt;
-  }
-  const int value = (text[0] - '0') * 10 + (text[1] - '0');
-  if (value > max) return std::nullopt;
-  return value;
-}
-
-// HH:MM:SS.CC
-std::optional<TimeOfDay> ReadClock(std::string_view text) {
-  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
-  const auto hour = Field(text.substr(0, 2), 23);
-  const auto minute = Field(text.substr(3, 2), 59);
-  const auto second = Field(text.substr(6, 2), 59);
-  const auto hundredths = Field(text.substr(9, 2), 99);
-  if (!hour || !minute || !second || !hundredths) return std::nullopt;
-  return TimeOfDay{static_cast<std::uint16_t>(*hour), static_cast<std::uint16_t>(*minute),
-                   static_cast<std::uint16_t>(*second), static_cast<std::uint16_t>(*hundredths)};
-}
-
-template <typename Number>
-std::optional<Number> ReadNumber(std::string_view text) {
-  Number value{};
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
-  return value;
-}
-
-constexpr const char* Usage =
-    "usage: vorlen-kesh-headless [--script FILE] [--trace FILE] [--clock HH:MM:SS.CC]\n"
-    "                            [--seed N] [--fail-link N] [--monkey SEED [--events N]]\n"
-    "                            [--] [PROGRAM ARGS...]\n"
-    "Runs the game with no window: input from the script, a trace of texts and sounds.\n"
-    "--monkey plays at random after the script (or from the start), N actions (default 1000)\n"
-    "chosen from SEED, and reports on stderr how far it went.\n"
-    "Exit status: the program's own; 3 when the script (or the random play) ran out; 4 when a\n"
-    "pixel check failed; 5 when the program read no input for too long (a hang); 6 when the\n"
-    "trace or standard output could not be written; 2 for a usage error or a script that cannot\n"
-    "be read.\n";
-
-// Ends the process when the program has read no input for a long time in real time: a loop that
-// neither reads nor delays leaves virtual time standing, so only the wall clock sees it.
-void StartWatchdog() {
-  std::thread([] {
-    std::uint64_t last = ReadCount.load(std::memory_order_relaxed);
-    int still = 0;
-    for (;;) {
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-      const std::uint64_t now = ReadCount.load(std::memory_order_relaxed);
-      if (now != last) {
-        last = now;
-        still = 0;
-      } else if (++still >= HangLimitRealSeconds) {
-        // No allocation on this thread: nothing here may throw.
-        std::fprintf(stderr,
-                     "vorlen-kesh-headless: the program read no input for %d s of real time: "
-                     "it hangs\n",
-                     HangLimitRealSeconds);
-        std::_Exit(ExitHang);
-      }
-    }
-  }).detach();
-}
-
 }  // namespace
+
+std::uint64_t InputReadsSoFar() {
+  return ReadCount.load(std::memory_order_relaxed);
+}
 
 std::int64_t TickMicroseconds(std::int64_t tick) {
   // Without the product k × 65536 × 10^6, which would overflow after three months.
   constexpr std::int64_t PerPeriod = TickNumerator * 1000000;  // microseconds of D ticks
   return tick / TickDenominator * PerPeriod + tick % TickDenominator * PerPeriod / TickDenominator;
-}
-
-std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
-                                                std::string& error) {
-  RunnerOptions options;
-  bool eventsGiven = false;
-  std::size_t i = 0;
-  auto value = [&](const std::string& option) -> std::optional<std::string> {
-    if (i + 1 >= args.size()) {
-      error = option + " needs a value";
-      return std::nullopt;
-    }
-    return args[++i];
-  };
-  for (; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--") {
-      ++i;
-      break;
-    }
-    if (arg == "--help") {
-      options.help = true;
-    } else if (arg == "--script" || arg == "--trace") {
-      const auto file = value(arg);
-      if (!file) return std::nullopt;
-      (arg == "--script" ? options.scriptPath : options.tracePath) = *file;
-    } else if (arg == "--clock") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
-      const auto clock = ReadClock(*text);
-      if (!clock) {
-        error = "--clock needs a time of day as HH:MM:SS.CC";
-        return std::nullopt;
-      }
-      options.clock = *clock;
-    } else if (arg == "--seed") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
-      options.seed = ReadNumber<std::uint64_t>(*text);
-      if (!options.seed) {
-        error = "--seed needs a whole number";
-        return std::nullopt;
-      }
-    } else if (arg == "--fail-link") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
-      const auto n = ReadNumber<int>(*text);
-      if (!n || *n < 1) {
-        error = "--fail-link needs a registration number from 1";
-        return std::nullopt;
-      }
-      options.failLink = *n;
-    } else if (arg == "--monkey") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
-      options.monkeySeed = ReadNumber<std::uint64_t>(*text);
-      if (!options.monkeySeed) {
-        error = "--monkey needs a whole number as its seed";
-        return std::nullopt;
-      }
-    } else if (arg == "--events") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
-      const auto n = ReadNumber<std::int64_t>(*text);
-      if (!n || *n < 1) {
-        error = "--events needs a number of actions from 1";
-        return std::nullopt;
-      }
-      options.monkeyEvents = *n;
-      eventsGiven = true;
-    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      error = "unknown option: " + QuotedExcerpt(arg);
-      return std::nullopt;
-    } else {
-      break;
-    }
-  }
-  if (eventsGiven && !options.monkeySeed) {
-    error = "--events goes with --monkey";
-    return std::nullopt;
-  }
-  options.programArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())),
-                             args.end());
-  return options;
 }
 
 HeadlessHost::HeadlessHost(Script script, TimeOfDay start, std::optional<std::uint64_t> seed,
@@ -522,94 +362,4 @@ void HeadlessHost::End(int code) {
   if (!StandardOutputWritten("vorlen-kesh-headless")) written = false;
   SetTextListener(nullptr);
   std::exit(written ? code : ExitOutputFailed);
-}
-
-namespace {
-
-// A file name for a message: as it is when short and plain, else quoted and cut short.
-std::string ShownName(const std::string& name) {
-  const bool plain =
-      name.size() <= ExcerptBytes && std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-      });
-  return plain ? name : QuotedExcerpt(name);
-}
-
-int RunRunner(const std::vector<std::string>& args, const Program& program,
-              const MonkeyMaker& monkey) {
-  std::string error;
-  const auto options = ParseRunnerOptions(args, error);
-  if (!options) {
-    std::cerr << "vorlen-kesh-headless: " << error << '\n' << Usage;
-    return ExitUsage;
-  }
-  if (options->help) {
-    std::cout << Usage;
-    return StandardOutputWritten("vorlen-kesh-headless") ? 0 : ExitOutputFailed;
-  }
-  if (options->monkeySeed && !monkey) {
-    std::cerr << "vorlen-kesh-headless: this program has no random player\n";
-    return ExitUsage;
-  }
-
-  Script script;
-  if (options->scriptPath) {
-    const FileText file = ReadFileText(*options->scriptPath, MaxScriptBytes);
-    if (!file.read) {
-      std::cerr << "vorlen-kesh-headless: cannot read the script "
-                << ShownName(*options->scriptPath) << ": " << file.problem << '\n';
-      return ExitUsage;
-    }
-    ScriptError scriptError;
-    const auto read = ReadScript(file.text, scriptError);
-    if (!read) {
-      std::cerr << ShownName(*options->scriptPath) << ':' << scriptError.line << ": "
-                << scriptError.message << '\n';
-      return ExitUsage;
-    }
-    script = *read;
-  }
-
-  // The trace lives until the process ends, which it does inside the program.
-  static std::unique_ptr<std::ofstream> trace;
-  if (options->tracePath) {
-    trace = std::make_unique<std::ofstream>(*options->tracePath);
-    if (!*trace) {
-      std::cerr << "vorlen-kesh-headless: cannot write the trace " << ShownName(*options->tracePath)
-                << ": " << std::strerror(errno) << '\n';
-      return ExitUsage;
-    }
-  }
-
-  static std::unique_ptr<HeadlessHost> host;
-  host =
-      std::make_unique<HeadlessHost>(std::move(script), options->clock, options->seed, trace.get());
-  SetHost(host.get());
-  static std::unique_ptr<ActionSource> source;
-  if (options->monkeySeed) {
-    source = monkey(*options->monkeySeed);
-    host->SetActionSource(source.get(), options->monkeyEvents);
-    StartWatchdog();
-  }
-  if (options->failLink > 0) FailNthRegistration(options->failLink);
-  // The game ends the process itself, through the exit chain, and catches what it throws.
-  program(options->programArgs);
-  // A program that returns ends as one that halts with 0.
-  Halt(0);
-}
-
-}  // namespace
-
-int RunHeadless(int argc, char** argv, const Program& program, const MonkeyMaker& monkey) {
-  // Before the program runs (the arguments' copies, the options, the script, the trace), nothing
-  // is open that the exit chain would have to close.
-  try {
-    return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, monkey);
-  } catch (const std::bad_alloc&) {
-    std::fputs("vorlen-kesh-headless: out of memory\n", stderr);
-    return OutOfMemoryExit;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "vorlen-kesh-headless: %s\n", error.what());
-    return 1;
-  }
 }

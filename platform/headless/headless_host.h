@@ -13,24 +13,6 @@
 #include "platform/headless/script.h"
 #include "platform/host.h"
 
-struct RunnerOptions {
-  std::optional<std::string> scriptPath;
-  std::optional<std::string> tracePath;
-  TimeOfDay clock{12, 0, 0, 0};
-  std::optional<std::uint64_t> seed;
-  int failLink = 0;
-  // Random play: the seed of the stream of actions, and how many actions it makes.
-  std::optional<std::uint64_t> monkeySeed;
-  std::int64_t monkeyEvents = 1000;
-  std::vector<std::string> programArgs;
-  bool help = false;
-};
-
-// The runner's command line (without the program's name); the message of what is wrong, if it
-// cannot be read.
-std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
-                                                std::string& error);
-
 // The reads a scripted action waits for after the one before it, so that it lands where the
 // program waits for input; and the reads after the last action at which the script has run out.
 constexpr int ReadsBetweenActions = 5;
@@ -47,6 +29,10 @@ constexpr std::int64_t HangLimitMicroseconds = 300LL * 1000 * 1000;
 // The same in real time, for random play, where a loop that neither reads nor lets virtual time
 // pass would otherwise spin for ever.
 constexpr int HangLimitRealSeconds = 120;
+
+// Reads of the input so far, by every headless host of the process: random play's watchdog looks
+// at it from another thread.
+std::uint64_t InputReadsSoFar();
 
 // Microseconds of virtual time from the start to tick `tick` (rounded down), for any tick the
 // virtual clock can reach.
@@ -167,11 +153,3 @@ class HeadlessHost final : public Host {
   bool readingKey_ = false;
   std::vector<std::string> sourceTexts_;
 };
-
-// The whole runner: reads its command line (main's), sets up the host and runs `program` on it
-// with the program's arguments. Returns only when the program cannot start: usage errors
-// (status 2), --help (0, or ExitOutputFailed), out of memory (203). `monkey` makes the random
-// player for --monkey from its seed; without it --monkey is refused.
-using Program = std::function<void(const std::vector<std::string>& args)>;
-using MonkeyMaker = std::function<std::unique_ptr<ActionSource>(std::uint64_t seed)>;
-int RunHeadless(int argc, char** argv, const Program& program, const MonkeyMaker& monkey = nullptr);

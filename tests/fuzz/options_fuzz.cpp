@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/headless/runner.h"
 #include "platform/quoted.h"
 #include "screens/intro.h"
 #include "shell/options.h"

@@ -1,6 +1,7 @@
 // The headless runner: its script reader, its command line, and how the host lets scripted
 // actions land on the program's reads, on a virtual clock with its ticks.
 #include "platform/headless/headless_host.h"
+#include "platform/headless/runner.h"
 
 #include <gtest/gtest.h>
 

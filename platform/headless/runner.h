@@ -1,0 +1,38 @@
+// The runner: the command line of vorlen-kesh-headless, the script and trace it opens, and the
+// program run on the headless host.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_host.h"
+
+struct RunnerOptions {
+  std::optional<std::string> scriptPath;
+  std::optional<std::string> tracePath;
+  TimeOfDay clock{12, 0, 0, 0};
+  std::optional<std::uint64_t> seed;
+  int failLink = 0;
+  // Random play: the seed of the stream of actions, and how many actions it makes.
+  std::optional<std::uint64_t> monkeySeed;
+  std::int64_t monkeyEvents = 1000;
+  std::vector<std::string> programArgs;
+  bool help = false;
+};
+
+// The runner's command line (without the program's name); the message of what is wrong, if it
+// cannot be read.
+std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
+                                                std::string& error);
+
+// The whole runner: reads its command line (main's), sets up the host and runs `program` on it
+// with the program's arguments. Returns only when the program cannot start: usage errors
+// (status 2), --help (0, or ExitOutputFailed), out of memory (203). `monkey` makes the random
+// player for --monkey from its seed; without it --monkey is refused.
+using Program = std::function<void(const std::vector<std::string>& args)>;
+using MonkeyMaker = std::function<std::unique_ptr<ActionSource>(std::uint64_t seed)>;
+int RunHeadless(int argc, char** argv, const Program& program, const MonkeyMaker& monkey = nullptr);
