@@ -6,7 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/png.h"
+#include "platform/rgb_image.h"
 
 using ScreenIndices = std::array<std::uint8_t, ScreenWidth * ScreenHeight>;
 

@@ -1,7 +1,7 @@
 // Cutting a part out of a picture and resizing it, for the program's icons.
 #pragma once
 
-#include "platform/png.h"
+#include "platform/rgb_image.h"
 
 // The width x height pixels whose top left corner is (left, top); the part must lie inside.
 RgbImage CropImage(const RgbImage& image, int left, int top, int width, int height);

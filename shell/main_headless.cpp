@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/memory_reserve.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/runner.h"
-#include "platform/memory_reserve.h"
 #include "platform/runtime.h"
 #include "shell/game.h"
 #include "shell/monkey.h"

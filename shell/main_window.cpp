@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_reserve.h"
+#include "platform/desktop/memory_reserve.h"
+#include "platform/desktop/standard_output.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/standard_output.h"
 #include "shell/game.h"
 #include "shell/options.h"
 #include "shell/settings_file.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file_descriptor.h"
+#include "platform/desktop/file_descriptor.h"
 
 namespace {
 

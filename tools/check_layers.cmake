@@ -10,6 +10,8 @@ cmake_minimum_required(VERSION 3.25)
 set(layers
     platform/sdl
     platform/headless
+    platform/desktop
+    platform/hosting
     platform
     engine
     mouse
@@ -22,15 +24,26 @@ set(layers
     tools/fontgen)
 set(uses_engine)
 set(uses_platform)
-set(uses_platform/sdl platform)
-set(uses_platform/headless platform)
+set(uses_platform/desktop platform)
+set(uses_platform/hosting platform)
+set(uses_platform/sdl platform platform/hosting platform/desktop)
+set(uses_platform/headless platform platform/desktop)
 set(uses_mouse platform)
 set(uses_music platform)
 set(uses_screens mouse music platform engine)
 set(uses_modes screens mouse music platform engine)
-set(uses_shell modes screens mouse music platform platform/sdl platform/headless engine)
-set(uses_tools/lab engine platform)
-set(uses_tools/icongen screens mouse music platform platform/headless engine)
+set(uses_shell
+    modes
+    screens
+    mouse
+    music
+    platform
+    platform/desktop
+    platform/sdl
+    platform/headless
+    engine)
+set(uses_tools/lab engine platform platform/desktop)
+set(uses_tools/icongen screens mouse music platform platform/desktop platform/headless engine)
 set(uses_tools/fontgen)
 set(game_layers engine screens modes)
 

@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "platform/cursor_overlay.h"
+#include "platform/desktop/png.h"
+#include "platform/desktop/standard_output.h"
 #include "platform/graphics.h"
-#include "platform/png.h"
 #include "platform/quoted.h"
 #include "platform/runtime.h"
-#include "platform/standard_output.h"
 
 namespace {
 

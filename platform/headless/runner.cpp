@@ -17,11 +17,11 @@
 #include <new>
 #include <thread>
 
-#include "platform/file_text.h"
+#include "platform/desktop/file_text.h"
+#include "platform/desktop/standard_output.h"
 #include "platform/graphics.h"
 #include "platform/quoted.h"
 #include "platform/runtime.h"
-#include "platform/standard_output.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/desktop/screenshot.h"
+#include "platform/desktop/standard_output.h"
 #include "platform/graphics.h"
+#include "platform/hosting/speaker_synth.h"
 #include "platform/runtime.h"
-#include "platform/screenshot.h"
 #include "platform/sdl/end_request.h"
 #include "platform/sdl/key_mapping.h"
-#include "platform/sdl/speaker_synth.h"
 #include "platform/sdl/stderr_captured.h"
 #include "platform/sdl/window_icon.h"
-#include "platform/standard_output.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "platform/cursor_overlay.h"
 #include "platform/host.h"
-#include "platform/pointer_sampler.h"
-#include "platform/sdl/picture.h"
+#include "platform/hosting/picture.h"
+#include "platform/hosting/pointer_sampler.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/tick_thread.h"
 

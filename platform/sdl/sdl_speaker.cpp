@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/sdl/speaker_synth.h"
+#include "platform/hosting/speaker_synth.h"
 #include "platform/sdl/stderr_captured.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/png.h"
+#include "platform/desktop/png.h"
 #include "support/graphics.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // PNG files of the screen, and golden pictures of what the fonts and shapes look like.
-#include "platform/png.h"
+#include "platform/desktop/png.h"
 
 #include <gtest/gtest.h>
 

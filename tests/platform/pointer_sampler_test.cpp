@@ -1,6 +1,6 @@
 // The mouse a moment at a time: what each read of the buttons and of the position sees of a real
 // mouse's events, however short a click and however quick a move after a press.
-#include "platform/pointer_sampler.h"
+#include "platform/hosting/pointer_sampler.h"
 
 #include <gtest/gtest.h>
 

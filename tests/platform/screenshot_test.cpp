@@ -1,6 +1,6 @@
 // Screenshots: the pictures folder from HOME, XDG_CONFIG_HOME and user-dirs.dirs, names that are
 // never taken twice, and the picture as the user sees it.
-#include "platform/screenshot.h"
+#include "platform/desktop/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

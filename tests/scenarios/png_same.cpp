@@ -2,7 +2,7 @@
 // cannot be read.
 #include <iostream>
 
-#include "platform/png.h"
+#include "platform/desktop/png.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/pointer_sampler.h"
+#include "platform/hosting/pointer_sampler.h"
 #include "support/recording_host.h"
 
 // What the user does with the mouse, after the program has made `reads` more reads of it since

@@ -1,6 +1,6 @@
 // The picture in the window: where it goes at every size, how the pointer maps to it and back,
 // how it is scaled, and which parts of it are drawn again.
-#include "platform/sdl/picture.h"
+#include "platform/hosting/picture.h"
 
 #include <gtest/gtest.h>
 

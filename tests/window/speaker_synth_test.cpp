@@ -1,6 +1,6 @@
 // The speaker's square wave as the sound card gets it: every change at its own sample, whatever
 // the buffers, with continuous phase and faded ends.
-#include "platform/sdl/speaker_synth.h"
+#include "platform/hosting/speaker_synth.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
+#include "platform/desktop/png.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/image_scaling.h"
 #include "platform/linked.h"
-#include "platform/png.h"
 #include "platform/runtime.h"
 #include "screens/board.h"
 #include "screens/colours.h"

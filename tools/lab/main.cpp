@@ -4,8 +4,8 @@
 #include <new>
 
 #include "lab.h"
-#include "platform/memory_reserve.h"
-#include "platform/standard_output.h"
+#include "platform/desktop/memory_reserve.h"
+#include "platform/desktop/standard_output.h"
 
 int main(int argc, char** argv) {
   if (!HoldMemoryReserve()) {

@@ -1,5 +1,5 @@
 // The mouse as the driver gives it to the program, one moment at a time.
-#include "platform/pointer_sampler.h"
+#include "platform/hosting/pointer_sampler.h"
 
 #include <algorithm>
 

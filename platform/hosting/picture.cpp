@@ -1,5 +1,5 @@
 // Where the game's picture goes in a window, and the picture scaled into the window's pixels.
-#include "platform/sdl/picture.h"
+#include "platform/hosting/picture.h"
 
 #include <algorithm>
 #include <cstddef>

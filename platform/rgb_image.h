@@ -1,9 +1,7 @@
-// PNG files of the screen, as the user sees it through the palette.
+// The screen as the user sees it through the palette: 8-bit red, green and blue.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -19,9 +17,3 @@ struct RgbImage {
 
 // The framebuffer through its palette.
 RgbImage RenderScreen(const Framebuffer& screen);
-
-// False when the file cannot be written.
-bool WritePng(const std::string& path, const RgbImage& image);
-
-// Nothing when the file cannot be read as a PNG; any PNG is turned into 8-bit RGB.
-std::optional<RgbImage> ReadPng(const std::string& path);

@@ -1,5 +1,5 @@
 // The memory reserve for running out of memory.
-#include "platform/memory_reserve.h"
+#include "platform/desktop/memory_reserve.h"
 
 #include <cstdlib>
 #include <new>

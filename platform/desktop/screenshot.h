@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/png.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/png.h"
 
 // What decides the pictures folder: the variables HOME and XDG_CONFIG_HOME (nothing when unset)
 // and a way to read a file (nothing when it cannot be read).

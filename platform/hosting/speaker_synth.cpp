@@ -1,5 +1,5 @@
 // The speaker's square wave: timed changes, continuous phase, faded ends, band-limited edges.
-#include "platform/sdl/speaker_synth.h"
+#include "platform/hosting/speaker_synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Writing and reading PNG files with libpng.
-#include "platform/png.h"
+#include "platform/desktop/png.h"
 
 #include <png.h>
 
@@ -16,20 +16,6 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
-
-RgbImage RenderScreen(const Framebuffer& screen) {
-  RgbImage image{ScreenWidth, ScreenHeight,
-                 std::vector<std::uint8_t>(ScreenWidth * ScreenHeight * 3)};
-  std::array<Rgb, 16> colours;
-  for (int i = 0; i < 16; ++i) colours[i] = EgaToRgb(screen.palette[i]);
-  for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
-    const Rgb& rgb = colours[screen.pixels[i] & 15];
-    image.samples[3 * i] = rgb.red;
-    image.samples[3 * i + 1] = rgb.green;
-    image.samples[3 * i + 2] = rgb.blue;
-  }
-  return image;
-}
 
 bool WritePng(const std::string& path, const RgbImage& image) {
   File file(std::fopen(path.c_str(), "wb"));

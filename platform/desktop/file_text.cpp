@@ -1,5 +1,5 @@
 // Reading a whole file that the user names.
-#include "platform/file_text.h"
+#include "platform/desktop/file_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/file_descriptor.h"
+#include "platform/desktop/file_descriptor.h"
 
 namespace {
 

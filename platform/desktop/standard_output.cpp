@@ -1,5 +1,5 @@
 // Checking that a program's standard output was written.
-#include "platform/standard_output.h"
+#include "platform/desktop/standard_output.h"
 
 #include <cerrno>
 #include <cstdio>

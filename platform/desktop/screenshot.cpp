@@ -1,6 +1,6 @@
 // Screenshots: the pictures folder as the XDG user directories name it, a name that is not
 // taken, and the PNG file.
-#include "platform/screenshot.h"
+#include "platform/desktop/screenshot.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@
 #include <system_error>
 
 #include "platform/cursor_overlay.h"
-#include "platform/file_text.h"
+#include "platform/desktop/file_text.h"
 #include "platform/quoted.h"
 
 namespace {
