@@ -105,6 +105,11 @@ class Host {
   // PlayMusic tells it the tune it was given (the headless host traces it).
   virtual void MusicStarted(std::string_view tune) { (void)tune; }
 
+  // Called by the screens as each screen takes over the pointer: its name ("intro", "monitor",
+  // "menu", "difficulty", "count", "comparison H C", "board H C", "names", "end"). The headless
+  // host traces it, so that scripts and random play know where they are; a window ignores it.
+  virtual void ScreenShown(std::string_view name) { (void)name; }
+
   // --- Text screen, used only while graphics are closed ---
   virtual void TextWrite(std::string_view text) = 0;
   virtual void TextClear() = 0;

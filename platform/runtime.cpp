@@ -71,6 +71,10 @@ int ReadKey() {
   return TheHost().ReadKey();
 }
 
+void AnnounceScreen(std::string_view name) {
+  TheHost().ScreenShown(name);
+}
+
 void TextWrite(std::string_view text) {
   TheHost().TextWrite(text);
 }

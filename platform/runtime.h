@@ -33,6 +33,9 @@ void Randomize();
 // One key, as the host delivers it: special keys as 0 and then their scan code.
 int ReadKey();
 
+// Tells the host which screen now takes over the pointer (see Host::ScreenShown).
+void AnnounceScreen(std::string_view name);
+
 void TextWrite(std::string_view text);
 void TextWriteLine(std::string_view text);
 void TextClear();

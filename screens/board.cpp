@@ -265,6 +265,7 @@ void DrawBoard(std::uint8_t holes, std::uint8_t colours, std::int16_t& boardLeft
   DrawBoardNumbers(left, holes);
   DrawPaletteColumn(colours);
   MouseWindow(10, 10, 629, 469);
+  AnnounceScreen("board " + std::to_string(holes) + ' ' + std::to_string(colours));
 }
 
 void DrawPeg(std::int16_t x, std::int16_t y, std::uint8_t colour, std::uint8_t radius) {

@@ -7,6 +7,7 @@
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/runtime.h"
 #include "screens/colours.h"
 
 namespace {
@@ -86,6 +87,7 @@ void DrawComparisonLabels() {
 
 void DrawComparisonScreen(std::int16_t& boardLeft, std::uint8_t holes, std::uint8_t colours) {
   DrawComparisonHeader(boardLeft, holes);
+  AnnounceScreen("comparison " + std::to_string(holes) + ' ' + std::to_string(colours));
   DrawComparisonFrame(holes, colours);
   DrawComparisonLabels();
 }

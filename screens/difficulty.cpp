@@ -49,6 +49,7 @@ void ChooseDifficulty(std::uint8_t menuItem, std::int8_t& colours, std::int8_t& 
   ClearViewPort();
   // The header row and column stay out of reach: the pointer stops on their border line.
   MouseWindow(79, 79, 479, 479);
+  AnnounceScreen("difficulty");
   SetTextStyle(GothicFont, HorizDir, 1);
   SetTextJustify(CenterText, CenterText);
 

@@ -5,6 +5,7 @@
 
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
+#include "platform/runtime.h"
 #include "screens/colours.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr std::int32_t LargestCount = 32767;
 void DrawCountPad(const std::string& line1, const std::string& line2) {
   ClearViewPort();
   MouseWindow(79, 39, 119, 479);
+  AnnounceScreen("count");
 
   SetColor(5);
   FilledBar(80, 40, 119, 479, 8);

@@ -151,6 +151,7 @@ void ShowIntro(std::uint16_t speed) {
     SetFillStyle(SolidFill, Card);
     Bar(80, 80, 560, 400);
     MouseWindow(90, 90, 550, 390);
+    AnnounceScreen("intro");
     Delay(40 * speed);
 
     SetTextStyle(FontBold, HorizDir, 5);
@@ -196,6 +197,7 @@ void ShowEnd() {
   if (!options.show) return;
   if (options.tune) PlayMusic(EndTune);
   ClearViewPort();
+  AnnounceScreen("end");
   SetTextStyle(FontLcom, HorizDir, 9);
   SetTextJustify(CenterText, CenterText);
   int x = GetMaxX() / 2;

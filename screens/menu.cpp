@@ -6,6 +6,7 @@
 
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
+#include "platform/runtime.h"
 #include "screens/colours.h"
 
 namespace {
@@ -38,6 +39,7 @@ std::uint8_t ChooseMenuItem() {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   MouseWindow(79, 159, 119, 439);
+  AnnounceScreen("menu");
 
   SetColor(5);
   FilledBar(80, 160, 119, 439, 8);

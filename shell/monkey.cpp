@@ -1,4 +1,4 @@
-// Random play: it tells the screen at hand from the pointer's confinement, the cursor's shape and
+// Random play: it tells the screen at hand from the screens' announcements, the cursor's shape and
 // the prompts drawn, and then mostly does what a player of that screen would do, now and then
 // something else.
 #include "shell/monkey.h"
@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/code.h"
@@ -24,25 +25,16 @@ using u8 = std::uint8_t;
 
 enum class Screen { Intro, MonitorType, Menu, Difficulty, GameCount, Comparison, Board, Other };
 
-struct Confinement {
-  ScreenRect rect;
-  Screen screen;
-};
-
-// Each screen of boxes, the intro and the board keep the pointer in an area of their own.
-constexpr std::array<Confinement, 7> Confinements = {{
-    {{90, 90, 550, 390}, Screen::Intro},
-    {{79, 159, 119, 239}, Screen::MonitorType},
-    {{79, 159, 119, 439}, Screen::Menu},
-    {{79, 79, 479, 479}, Screen::Difficulty},
-    {{79, 39, 119, 479}, Screen::GameCount},
-    {{540, 400, 639, 479}, Screen::Comparison},
-    {{10, 10, 629, 469}, Screen::Board},
+// The screens as they announce themselves, by the first word of the announcement.
+constexpr std::array<std::pair<std::string_view, Screen>, 7> Announced = {{
+    {"intro", Screen::Intro},
+    {"monitor", Screen::MonitorType},
+    {"menu", Screen::Menu},
+    {"difficulty", Screen::Difficulty},
+    {"count", Screen::GameCount},
+    {"comparison", Screen::Comparison},
+    {"board", Screen::Board},
 }};
-
-bool operator==(const ScreenRect& a, const ScreenRect& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 // The centre of the 40 x 40 box in column and row, as ChooseBox counts them.
 constexpr int BoxCentre(int index) {
@@ -162,9 +154,10 @@ class Monkey final : public ActionSource {
     }
   }
 
-  Screen Identify(const MonkeyView& view) const {
-    for (const Confinement& c : Confinements) {
-      if (view.confinement == c.rect) return c.screen;
+  static Screen Identify(const MonkeyView& view) {
+    const std::string_view name = std::string_view(view.screen).substr(0, view.screen.find(' '));
+    for (const auto& [word, screen] : Announced) {
+      if (name == word) return screen;
     }
     return Screen::Other;
   }

@@ -116,7 +116,7 @@ void HeadlessHost::SetActionSource(ActionSource* source, std::int64_t events) {
 // Once the script is over, the source's next actions; false when there are none.
 bool HeadlessHost::TakeFromSource() {
   if (!source_ || eventsLeft_ <= 0) return false;
-  const MonkeyView view{pointer_, confinement_, cursor_, readingKey_, sourceTexts_};
+  const MonkeyView view{pointer_, confinement_, cursor_, readingKey_, sourceTexts_, screen_};
   std::vector<Action> actions = source_->Next(view);
   sourceTexts_.clear();
   if (actions.empty()) {
@@ -326,6 +326,11 @@ void HeadlessHost::SpeakerOff() {
   if (!speakerOn_) return;
   speakerOn_ = false;
   Trace("speaker off");
+}
+
+void HeadlessHost::ScreenShown(std::string_view name) {
+  screen_.assign(name);
+  Trace("screen " + screen_);
 }
 
 void HeadlessHost::MusicStarted(std::string_view tune) {

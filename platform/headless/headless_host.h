@@ -54,6 +54,8 @@ struct MonkeyView {
   bool readingKey;  // the program waits in its keyboard read
   // The texts drawn since the previous choice, oldest first (only the latest few hundred).
   const std::vector<std::string>& texts;
+  // The screen that last took over the pointer, as it announced itself ("menu", "board 4 6").
+  const std::string& screen;
 };
 
 // A source of actions for the runner once its script is over: random play.
@@ -97,6 +99,7 @@ class HeadlessHost final : public Host {
   void SpeakerTone(int divisor) override;
   void SpeakerOff() override;
   void MusicStarted(std::string_view tune) override;
+  void ScreenShown(std::string_view name) override;
 
   void TextWrite(std::string_view text) override;
   void TextClear() override {}
@@ -152,4 +155,5 @@ class HeadlessHost final : public Host {
   std::size_t scriptActions_ = 0;
   bool readingKey_ = false;
   std::vector<std::string> sourceTexts_;
+  std::string screen_;  // the last screen announced
 };
