@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once as released, once more under AddressSanitizer and
+# Builds everything and runs every test: once as released, with the release files made and
+# checked and made again to compare, once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time each.
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 
-vk_install_packages "${VK_BUILD_PACKAGES[@]}" "${VK_TEST_PACKAGES[@]}"
+vk_install_packages "${VK_BUILD_PACKAGES[@]}" "${VK_RELEASE_PACKAGES[@]}" "${VK_TEST_PACKAGES[@]}"
 
 echo "== Release build and tests"
 vk_build release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 vk_ctest release
+
+echo "== Release files: the Debian package, its checks, two builds that give the same bytes"
+"$VK_ROOT/tools/release.sh"
+bash "$VK_ROOT/tests/package/check_package.sh" "$VK_ROOT" "$VK_ROOT/dist"
+bash "$VK_ROOT/tests/package/check_reproducible.sh" "$VK_ROOT"
 
 echo "== Sanitizer build and tests"
 vk_build sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVK_SANITIZE=ON \

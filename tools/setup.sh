@@ -7,13 +7,17 @@ VK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # program's stroked fonts, FreeType to read the outline font at build time, libpng.
 VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core libfreetype-dev
   libpng-dev libsdl2-dev)
+# What making the release files needs besides (tools/release.sh): Debian's build flags and
+# dpkg-shlibdeps, which finds the package's dependencies, and file, with which CPack finds the
+# programs among the files.
+VK_RELEASE_PACKAGES=(dpkg-dev file)
 # What the tests and benchmarks need besides: the test libraries, the formatter, clang and its
 # fuzzing runtime, an X server with no screen, a window manager and the tools that drive them
 # and read the screen back for the tests of the real window, and the checkers of the installed
-# desktop entry and manual pages.
+# desktop entry, manual pages, software-centre metadata and Debian package.
 VK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-14
   libclang-rt-14-dev xvfb xdotool openbox wmctrl xauth x11-utils imagemagick desktop-file-utils
-  groff-base)
+  groff-base appstream lintian)
 
 # Installs those of the given Debian packages that are not installed yet, with sudo when not root.
 vk_install_packages() {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build tree into an empty prefix and checks what lands there: the two programs and
 # nothing of the tests, the desktop entry (valid, and naming the program and icon installed),
-# the icon's PNG files at their sizes, and manual pages that render without a warning and
-# describe every option the program's --help names.
+# the icon's PNG files at their sizes, the software-centre metadata in its place, and manual pages
+# that render without a warning and describe every option the program's --help names. The desktop
+# entry, the icon and the metadata go by the project's reverse-DNS id.
 #
-#   check_install.sh CMAKE BUILD_DIR BINDIR DATADIR MANDIR
+#   check_install.sh CMAKE BUILD_DIR BINDIR DATADIR MANDIR APP_ID
 set -uo pipefail
-cmake=$1 build=$2 bindir=$3 datadir=$4 mandir=$5
+cmake=$1 build=$2 bindir=$3 datadir=$4 mandir=$5 id=$6
 icon_sizes=(16 32 48 64 128 256)
 
 failures=0
@@ -31,10 +32,10 @@ rm -f "$prefix.log"
 
 echo "== Exactly these files, and nothing else"
 expected=("$bindir/vorlen-kesh" "$bindir/vorlen-kesh-lab"
-  "$datadir/applications/vorlen-kesh.desktop"
+  "$datadir/applications/$id.desktop" "$datadir/metainfo/$id.metainfo.xml"
   "$mandir/man6/vorlen-kesh.6" "$mandir/man6/vorlen-kesh-lab.6")
 for size in "${icon_sizes[@]}"; do
-  expected+=("$datadir/icons/hicolor/${size}x${size}/apps/vorlen-kesh.png")
+  expected+=("$datadir/icons/hicolor/${size}x${size}/apps/$id.png")
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) ||
   fail "the installed files differ from the list (< missing, > not expected)"
@@ -48,12 +49,12 @@ version=$("$prefix/$bindir/vorlen-kesh" --version 2>&1)
 "$prefix/$bindir/vorlen-kesh-lab" --help >/dev/null 2>&1 || fail "vorlen-kesh-lab --help failed"
 
 echo "== The desktop entry"
-entry=$prefix/$datadir/applications/vorlen-kesh.desktop
+entry=$prefix/$datadir/applications/$id.desktop
 desktop-file-validate "$entry" >"$prefix/validate" 2>&1
 if [ $? -ne 0 ] || [ -s "$prefix/validate" ]; then
   fail "desktop-file-validate: $(cat "$prefix/validate")"
 fi
-for line in "Name=The Ultimate Vorlen Kesh" "Exec=vorlen-kesh" "Icon=vorlen-kesh" "Terminal=false" \
+for line in "Name=The Ultimate Vorlen Kesh" "Exec=vorlen-kesh" "Icon=$id" "Terminal=false" \
   "Categories=Game;LogicGame;"; do
   grep -qxF "$line" "$entry" || fail "the desktop entry lacks the line $line"
 done
@@ -61,7 +62,7 @@ grep -q '^Comment=.' "$entry" || fail "the desktop entry has no Comment"
 
 echo "== The icon at its sizes"
 for size in "${icon_sizes[@]}"; do
-  icon=$prefix/$datadir/icons/hicolor/${size}x${size}/apps/vorlen-kesh.png
+  icon=$prefix/$datadir/icons/hicolor/${size}x${size}/apps/$id.png
   [ -f "$icon" ] || continue
   # The PNG signature, then the IHDR chunk: width and height as 4-byte big-endian numbers.
   signature=$(od -An -tx1 -N8 "$icon" | tr -d ' \n')

@@ -40,7 +40,8 @@ constexpr std::string_view Usage =
     "      their tries and times; S is 1, 2, minimax, parts or entropy (default 1,2); the games\n"
     "      are shared among N threads (default: one for each core), with the same results\n"
     "\n"
-    "Codes and orders are colour numbers separated by commas, such as 1,2,3,4.\n";
+    "Codes and orders are colour numbers separated by commas, such as 1,2,3,4.\n"
+    "--help prints this help, --version the version.\n";
 
 // Bad input: one line for the user, exit status 2.
 struct BadInput : std::runtime_error {
@@ -726,6 +727,11 @@ int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
       out << Usage;
+      return LabOk;
+    }
+    if (command == "--version") {
+      // The version is the project's, given by the build.
+      out << "vorlen-kesh-lab (The Ultimate Vorlen Kesh) " VK_VERSION "\n";
       return LabOk;
     }
     if (command == "trace") return Trace(args, out);
