@@ -105,3 +105,7 @@ class Pen {
   bool xor_;
   std::vector<int> gathered_;
 };
+
+// OutTextXY drawn the plain way, every stroke of every glyph as a line, without the glyphs' pixels
+// kept from one text to the next: the yardstick that OutTextXY is tested against.
+void OutTextXYStrokeByStroke(int x, int y, std::string_view text);

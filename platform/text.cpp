@@ -1,8 +1,10 @@
 // Stroked text: styles, sizes, justification, drawing and measuring.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <deque>
+#include <memory>
 
 #include "platform/graphics_library.h"
 
@@ -138,6 +140,74 @@ void ForEachSegment(const Layout& layout, std::string_view text, Visit visit) {
   }
 }
 
+// The pixels of each glyph as its strokes draw it with the pen at (0, 0), for one style. A
+// glyph's points are rounded relative to its pen, and a line's pixels move with its ends, so a
+// glyph drawn anywhere is these pixels moved there: each is drawn stroke by stroke only once.
+class GlyphPixels {
+ public:
+  // The pixels of the glyph of character `code` in the layout's style.
+  const std::vector<Point>& Of(const Layout& layout, const StrokeGlyph& glyph, int code) {
+    Style& style = StyleOf(layout);
+    Made& made = style.glyphs[static_cast<std::size_t>(code)];
+    if (!made.done) {
+      Layout atZero = layout;
+      atZero.originX = 0;
+      atZero.originY = 0;
+      const char c = static_cast<char>(code);
+      ForEachSegment(atZero, std::string_view(&c, 1), [&](std::size_t, Point from, Point to) {
+        ForEachLinePixel(from.x, from.y, to.x, to.y, [&](int x, int y) {
+          made.pixels.push_back(Point{x, y});
+        });
+      });
+      // A pixel where strokes meet is drawn once: the same in either write mode, since a call
+      // flips each pixel it reaches once.
+      std::sort(made.pixels.begin(), made.pixels.end(),
+                [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+      made.pixels.erase(std::unique(made.pixels.begin(), made.pixels.end(),
+                                    [](Point a, Point b) { return a.x == b.x && a.y == b.y; }),
+                        made.pixels.end());
+      made.done = true;
+    }
+    (void)glyph;
+    return made.pixels;
+  }
+
+ private:
+  struct Made {
+    bool done = false;
+    std::vector<Point> pixels;
+  };
+  struct Style {
+    const StrokeFontImage* font;
+    double scaleX;
+    double scaleY;
+    bool upward;
+    std::array<Made, 256> glyphs;
+  };
+  // Styles are few (a font, a size, a direction); user sizes without end are forgotten past this.
+  static constexpr std::size_t MaxStyles = 64;
+
+  Style& StyleOf(const Layout& layout) {
+    for (const std::unique_ptr<Style>& style : styles_) {
+      if (style->font == layout.font && style->scaleX == layout.scaleX &&
+          style->scaleY == layout.scaleY && style->upward == layout.upward) {
+        return *style;
+      }
+    }
+    if (styles_.size() >= MaxStyles) styles_.clear();
+    styles_.push_back(std::make_unique<Style>(
+        Style{layout.font, layout.scaleX, layout.scaleY, layout.upward, {}}));
+    return *styles_.back();
+  }
+
+  std::vector<std::unique_ptr<Style>> styles_;
+};
+
+GlyphPixels& TheGlyphPixels() {
+  static GlyphPixels pixels;
+  return pixels;
+}
+
 }  // namespace
 
 void SetTextStyle(int font, int direction, int size) {
@@ -180,6 +250,23 @@ void OutTextXY(int x, int y, std::string_view text) {
   if (g.textListener) {
     g.textListener(x + g.state.view.left, y + g.state.view.top, g.state.colour, text);
   }
+  const Layout layout = PlacedLayout(x, y, text);
+  Pen pen;
+  GlyphPixels& glyphs = TheGlyphPixels();
+  int advance = 0;
+  for (const char c : text) {
+    const StrokeGlyph* glyph = GlyphOf(*layout.font, c);
+    if (glyph == nullptr) continue;
+    const int baseX = layout.upward ? layout.originX : layout.originX + advance;
+    const int baseY = layout.upward ? layout.originY - advance : layout.originY;
+    for (const Point& p : glyphs.Of(layout, *glyph, static_cast<unsigned char>(c))) {
+      pen.Plot(baseX + p.x, baseY + p.y);
+    }
+    advance += layout.Advance(*glyph);
+  }
+}
+
+void OutTextXYStrokeByStroke(int x, int y, std::string_view text) {
   const Layout layout = PlacedLayout(x, y, text);
   Pen pen;
   ForEachSegment(layout, text,

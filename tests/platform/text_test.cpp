@@ -1,10 +1,13 @@
 // Stroked text: where it goes, how wide it is, and that every text of the game fits its place.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/graphics_library.h"
 #include "support/graphics.h"
 
 namespace {
@@ -22,6 +25,67 @@ class Text : public ::testing::Test {
 
   UserFonts fonts{};
 };
+
+// Text drawn from each glyph's pixels kept from before is the text drawn stroke by stroke, pixel
+// for pixel: in every font, size and direction, at every justification, wherever it stands
+// (across the viewport's edges, clipped or not), in copy and in exclusive-or mode, where strokes
+// of two glyphs meet and where one is drawn twice.
+TEST_F(Text, KeptGlyphPixelsDrawWhatTheStrokesDraw) {
+  const std::string every = [] {
+    std::string text;
+    for (int c = 32; c < 127; ++c) text += static_cast<char>(c);
+    return text;
+  }();
+  const std::string texts[] = {"Vorlen Kesh", "     4.500", "Ww.,;'", every};
+  struct Style {
+    int font;
+    int size;
+  };
+  const Style styles[] = {{DefaultFont, 1}, {DefaultFont, 2},   {TriplexFont, 4},
+                          {SmallFont, 6},   {SansSerifFont, 1}, {GothicFont, 3},
+                          {fonts.scri, 5},  {fonts.bold, 5},    {fonts.lcom, 9},
+                          {fonts.tscr, 4},  {TriplexFont, 12},  {SmallFont, UserCharSize}};
+  const std::pair<int, int> places[] = {{320, 240}, {-7, 3}, {600, 470}, {5, 477}};
+  int checked = 0;
+  for (const Style& style : styles) {
+    for (const int direction : {HorizDir, VertDir}) {
+      for (const int mode : {CopyPut, XorPut}) {
+        for (const bool clip : {true, false}) {
+          SetViewPort(30, 20, 600, 450, clip);
+          SetUserCharSize(7, 3, 5, 4);
+          SetTextStyle(style.font, direction, style.size);
+          SetWriteMode(mode);
+          for (const auto& [x, y] : places) {
+            for (const std::string& text : texts) {
+              SetTextJustify((x + checked) % 3, (y + checked) % 3);
+              SetViewPort(0, 0, 639, 479, true);
+              SetFillStyle(SolidFill, 6);
+              Bar(0, 0, 639, 479);
+              SetViewPort(30, 20, 600, 450, clip);
+              SetColor(9 + checked % 5);
+              OutTextXYStrokeByStroke(x, y, text);
+              OutTextXYStrokeByStroke(x + 3, y, text);
+              const std::vector<std::uint8_t> strokes(TheScreen().pixels.begin(),
+                                                      TheScreen().pixels.end());
+              SetViewPort(0, 0, 639, 479, true);
+              Bar(0, 0, 639, 479);
+              SetViewPort(30, 20, 600, 450, clip);
+              OutTextXY(x, y, text);
+              OutTextXY(x + 3, y, text);
+              const std::vector<std::uint8_t> kept(TheScreen().pixels.begin(),
+                                                   TheScreen().pixels.end());
+              ASSERT_EQ(kept, strokes) << "font " << style.font << " size " << style.size
+                                       << " direction " << direction << " mode " << mode << " clip "
+                                       << clip << " at " << x << "," << y << ": " << text;
+              ++checked;
+            }
+          }
+        }
+      }
+    }
+  }
+  SetWriteMode(CopyPut);
+}
 
 TEST_F(Text, JustificationPlacesTheTextBoxAtThePoint) {
   // The box of a text is TextWidth wide and TextHeight tall, from the baseline to the top of
