@@ -98,6 +98,35 @@ class Pen {
   }
   void Line(int x1, int y1, int x2, int y2);
 
+  // A shape of pixels kept from before: their offsets from an origin, the same as offsets into
+  // the screen's rows, and the box around them.
+  struct Shape {
+    const std::vector<Point>& points;
+    const std::vector<int>& offsets;  // dy * ScreenWidth + dx of each point
+    int left;
+    int top;
+    int right;
+    int bottom;
+  };
+  // Plots the shape with its origin at (x, y): a shape all inside the clip area without a test
+  // for each pixel.
+  void PlotShape(int x, int y, const Shape& shape) {
+    const int screenX = x + clip_.originX;
+    const int screenY = y + clip_.originY;
+    if (!clip_.Contains(screenX + shape.left, screenY + shape.top) ||
+        !clip_.Contains(screenX + shape.right, screenY + shape.bottom)) {
+      for (const Point& p : shape.points) Plot(x + p.x, y + p.y);
+      return;
+    }
+    const int at = screenY * ScreenWidth + screenX;
+    if (xor_) {
+      for (const int offset : shape.offsets) gathered_.push_back(at + offset);
+    } else {
+      std::uint8_t* const pixels = library_.screen.pixels.data() + at;
+      for (const int offset : shape.offsets) pixels[offset] = colour_;
+    }
+  }
+
  private:
   GraphicsLibrary& library_;
   ClipArea clip_;

@@ -145,9 +145,40 @@ void ForEachSegment(const Layout& layout, std::string_view text, Visit visit) {
 // glyph drawn anywhere is these pixels moved there: each is drawn stroke by stroke only once.
 class GlyphPixels {
  public:
-  // The pixels of the glyph of character `code` in the layout's style.
-  const std::vector<Point>& Of(const Layout& layout, const StrokeGlyph& glyph, int code) {
-    Style& style = StyleOf(layout);
+  struct Made {
+    bool done = false;
+    std::vector<Point> pixels;
+    std::vector<int> offsets;  // the pixels as offsets into the screen's rows
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+  };
+  // The glyphs of one style: a font at one scale and direction.
+  struct Style {
+    const StrokeFontImage* font;
+    double scaleX;
+    double scaleY;
+    bool upward;
+    std::array<Made, 256> glyphs;
+  };
+
+  // The glyphs of the layout's style.
+  Style& StyleOf(const Layout& layout) {
+    for (const std::unique_ptr<Style>& style : styles_) {
+      if (style->font == layout.font && style->scaleX == layout.scaleX &&
+          style->scaleY == layout.scaleY && style->upward == layout.upward) {
+        return *style;
+      }
+    }
+    if (styles_.size() >= MaxStyles) styles_.clear();
+    styles_.push_back(std::make_unique<Style>(
+        Style{layout.font, layout.scaleX, layout.scaleY, layout.upward, {}}));
+    return *styles_.back();
+  }
+
+  // The pixels of the glyph of character `code` in the style, which is the layout's.
+  static const Made& Of(Style& style, const Layout& layout, int code) {
     Made& made = style.glyphs[static_cast<std::size_t>(code)];
     if (!made.done) {
       Layout atZero = layout;
@@ -166,39 +197,21 @@ class GlyphPixels {
       made.pixels.erase(std::unique(made.pixels.begin(), made.pixels.end(),
                                     [](Point a, Point b) { return a.x == b.x && a.y == b.y; }),
                         made.pixels.end());
+      for (const Point& p : made.pixels) {
+        made.offsets.push_back(p.y * ScreenWidth + p.x);
+        made.left = std::min(made.left, p.x);
+        made.top = std::min(made.top, p.y);
+        made.right = std::max(made.right, p.x);
+        made.bottom = std::max(made.bottom, p.y);
+      }
       made.done = true;
     }
-    (void)glyph;
-    return made.pixels;
+    return made;
   }
 
  private:
-  struct Made {
-    bool done = false;
-    std::vector<Point> pixels;
-  };
-  struct Style {
-    const StrokeFontImage* font;
-    double scaleX;
-    double scaleY;
-    bool upward;
-    std::array<Made, 256> glyphs;
-  };
   // Styles are few (a font, a size, a direction); user sizes without end are forgotten past this.
   static constexpr std::size_t MaxStyles = 64;
-
-  Style& StyleOf(const Layout& layout) {
-    for (const std::unique_ptr<Style>& style : styles_) {
-      if (style->font == layout.font && style->scaleX == layout.scaleX &&
-          style->scaleY == layout.scaleY && style->upward == layout.upward) {
-        return *style;
-      }
-    }
-    if (styles_.size() >= MaxStyles) styles_.clear();
-    styles_.push_back(std::make_unique<Style>(
-        Style{layout.font, layout.scaleX, layout.scaleY, layout.upward, {}}));
-    return *styles_.back();
-  }
 
   std::vector<std::unique_ptr<Style>> styles_;
 };
@@ -252,16 +265,17 @@ void OutTextXY(int x, int y, std::string_view text) {
   }
   const Layout layout = PlacedLayout(x, y, text);
   Pen pen;
-  GlyphPixels& glyphs = TheGlyphPixels();
+  GlyphPixels::Style& style = TheGlyphPixels().StyleOf(layout);
   int advance = 0;
   for (const char c : text) {
     const StrokeGlyph* glyph = GlyphOf(*layout.font, c);
     if (glyph == nullptr) continue;
     const int baseX = layout.upward ? layout.originX : layout.originX + advance;
     const int baseY = layout.upward ? layout.originY - advance : layout.originY;
-    for (const Point& p : glyphs.Of(layout, *glyph, static_cast<unsigned char>(c))) {
-      pen.Plot(baseX + p.x, baseY + p.y);
-    }
+    const GlyphPixels::Made& made = GlyphPixels::Of(style, layout, static_cast<unsigned char>(c));
+    pen.PlotShape(
+        baseX, baseY,
+        Pen::Shape{made.pixels, made.offsets, made.left, made.top, made.right, made.bottom});
     advance += layout.Advance(*glyph);
   }
 }

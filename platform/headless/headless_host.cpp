@@ -66,9 +66,10 @@ bool HeadlessHost::OpenScreen(std::string&) {
 void HeadlessHost::Advance(std::int64_t microseconds) {
   const std::int64_t target = elapsed_ + microseconds;
   // The tick runs at its own moments, inside the time that passes.
-  while (TickTime(ticks_ + 1) <= target) {
+  while (nextTickAt_ <= target) {
     ++ticks_;
-    elapsed_ = TickTime(ticks_);
+    elapsed_ = nextTickAt_;
+    nextTickAt_ = TickTime(ticks_ + 1);
     if (tickHandler_) tickHandler_();
   }
   elapsed_ = target;
@@ -86,8 +87,10 @@ void HeadlessHost::Trace(const std::string& line) {
 }
 
 void HeadlessHost::TextDrawn(int x, int y, int colour, std::string_view text) {
-  Trace("text " + std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(colour) + ' ' +
-        Quoted(text));
+  if (trace_) {
+    Trace("text " + std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(colour) +
+          ' ' + Quoted(text));
+  }
   if (source_) {
     if (sourceTexts_.size() >= MaxSourceTexts) sourceTexts_.erase(sourceTexts_.begin());
     sourceTexts_.emplace_back(text);
@@ -136,7 +139,8 @@ bool HeadlessHost::TakeFromSource() {
 void HeadlessHost::OnRead(bool waiting) {
   Advance(waiting ? WaitingReadMicroseconds : WorkingReadMicroseconds);
   lastReadAt_ = elapsed_;
-  ReadCount.fetch_add(1, std::memory_order_relaxed);
+  // This thread alone writes it: a plain store, not a locked add, at every read.
+  ReadCount.store(ReadCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   // The count matters only up to the reads between two actions: it stops there, so that no wait
   // however long makes it wrap.
   const int readsBefore = readsSinceAction_;
@@ -153,6 +157,10 @@ void HeadlessHost::OnRead(bool waiting) {
       continue;
     }
     if (action.kind == ActionKind::Await) {
+      // Most reads come with no new text (the search polls the button at every node).
+      if (recentTexts_.empty()) {
+        if (elapsed_ - armedAt_ <= AwaitLimitMicroseconds) return;
+      }
       const auto met = std::find_if(
           recentTexts_.begin(), recentTexts_.end(),
           [&](const std::string& text) { return text.find(action.text) != std::string::npos; });

@@ -150,6 +150,7 @@ class HeadlessHost final : public Host {
   std::int64_t startMicroseconds_;
   std::int64_t elapsed_ = 0;
   std::int64_t ticks_ = 0;
+  std::int64_t nextTickAt_ = TickMicroseconds(1);  // the moment of tick ticks_ + 1
   void (*tickHandler_)() = nullptr;
   std::optional<std::uint64_t> seed_;
 
