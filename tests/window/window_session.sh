@@ -85,16 +85,23 @@ window_session() {
     export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
   fi
 
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && break
-    sleep 0.1
+  # On a loaded machine the window manager can take a while, or fail at its first start: it is
+  # given 30 s, and started once more if it ended meanwhile.
+  local attempt
+  for attempt in 1 2; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 300); do
+      wmctrl -m >/dev/null 2>&1 && return 0
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "openbox (start $attempt) did not come up: $(head -c 500 "$work/openbox.log")"
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
   done
-  wmctrl -m >/dev/null 2>&1 || {
-    echo "FAIL: openbox did not start"
-    exit 1
-  }
+  echo "FAIL: openbox did not start"
+  exit 1
 }
 
 # start NAME [VAR=VALUE...] -- [ARGS...]: runs the game in the background; its output goes to
