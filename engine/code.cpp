@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-thread_local Answer LastAnswer;
-
 Code MakeSecret(int holes, int colours, const RandomDraw& random) {
   Code code;
   for (int i = 1; i <= holes; ++i) code[i] = static_cast<std::int8_t>(random(colours) + 1);

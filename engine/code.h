@@ -79,11 +79,6 @@ using GuessTable = ByAttempt<Code>;
 // The answer to each attempt.
 using AnswerLog = ByAttempt<Answer>;
 
-// The answer of the most recent guess scored by the one-player game and the strategy-1 runs.
-// Each thread has its own, so that games played side by side do not share it; the game itself
-// plays on one thread.
-extern thread_local Answer LastAnswer;
-
 // The random number service: a uniformly distributed integer from 0 to n - 1 for n >= 1. The
 // engine draws through it and never seeds it; the program seeds its generator once.
 using RandomDraw = std::function<int(int n)>;

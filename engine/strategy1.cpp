@@ -191,7 +191,6 @@ int PlayStrategy1By(FilterPath path, int holes, int colours, const Code& secret,
   for (;;) {
     ++tries;
     const Answer answer = ScoreGuess(guess, secret, holes);
-    LastAnswer = answer;
     if (hooks) hooks->Turn(tries, guess, answer);
     if (answer.blacks == holes) break;
     count = keep(from, count, list.get(), packed::Pack(guess, holes), answer, holes);

@@ -29,8 +29,7 @@ void FilterCandidates(CandidateList& list, const Code& guess, Answer answer, int
 void FreeCandidates(CandidateList& list);
 
 // Plays strategy 1 from the first guess `first` until the secret is found; returns the tries,
-// the final all-black guess included. Each answer is written to LastAnswer and handed to
-// hooks->Turn.
+// the final all-black guess included. Each answer is handed to hooks->Turn.
 int PlayStrategy1(int holes, int colours, const Code& secret, const Code& first,
                   StrategyHooks* hooks = nullptr);
 

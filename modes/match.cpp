@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr std::uint8_t BoardRows = 12;
-constexpr std::uint8_t LeftButton = 1;
-constexpr std::uint8_t RightButton = 2;
-
 // The widest notice the screen shows whole.
 constexpr int NoticeWidth = 640;
 
@@ -59,7 +55,7 @@ void ComputerTurn(std::int8_t holes, std::int8_t colours, std::int8_t& tries) {
 // starts, or that entry would take the button still held as the way out of the program.
 void WaitRightClick() {
   WaitRightButton();
-  while (!ButtonUp(RightButton)) {
+  while (!ButtonUp(RightButtonMask)) {
   }
 }
 
@@ -105,7 +101,7 @@ void PlayMatch(std::int8_t holes, std::int8_t colours, const PlayerNames& names)
     ShowPrompt("Play now " + names.name[0] + " or hit Vorlen Kesh to end");
     UseArrowCursor();
     MouseShow();
-    while (ButtonUp(LeftButton)) {
+    while (ButtonUp(LeftButtonMask)) {
     }
     MouseHide();
     // The button is still down: a click on the title button ends the match, any other the next
@@ -116,7 +112,7 @@ void PlayMatch(std::int8_t holes, std::int8_t colours, const PlayerNames& names)
 }
 
 void ClearAllRows(std::int16_t boardLeft) {
-  for (std::uint8_t row = 1; row <= BoardRows; ++row) ClearBoardRow(boardLeft, row);
+  for (std::uint8_t row = 1; row <= GuessRows; ++row) ClearBoardRow(boardLeft, row);
 }
 
 void ShowMatchResult(int total1, int total2, PlayerNames names) {

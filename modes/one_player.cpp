@@ -13,39 +13,40 @@
 namespace {
 
 constexpr std::int8_t MaxTries = 24;
-constexpr std::int8_t BoardRows = 12;
 
 }  // namespace
 
-void PlayOneGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours,
-                 std::int8_t& tries) {
+Answer PlayOneGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours,
+                   std::int8_t& tries) {
   const Code secret = MakeSecret(holes, colours, RandomBelow);
   tries = 0;
   ResetSecretRow(boardLeft);
   bool quit = false;
+  Answer answer;
   do {
     ++tries;
-    const auto row = static_cast<std::uint8_t>((tries - 1) % BoardRows + 1);
-    if (tries > BoardRows) ClearBoardRow(boardLeft, row);
+    const std::uint8_t row = RowOfAttempt(tries);
+    if (tries > GuessRows) ClearBoardRow(boardLeft, row);
     Code guess;
     EnterCode(boardLeft, guess, row);
-    LastAnswer = ScoreGuess(guess, secret, holes);
-    ShowAnswer(boardLeft, static_cast<std::uint8_t>(LastAnswer.blacks),
-               static_cast<std::uint8_t>(LastAnswer.whites), row);
+    answer = ScoreGuess(guess, secret, holes);
+    ShowAnswer(boardLeft, static_cast<std::uint8_t>(answer.blacks),
+               static_cast<std::uint8_t>(answer.whites), row);
     // A single poll, right after the answer: the user ends the game by holding the button there.
-    if (LastAnswer.blacks != holes && tries < MaxTries) {
+    if (answer.blacks != holes && tries < MaxTries) {
       quit = TitleButtonHit(boardLeft, static_cast<std::uint8_t>(holes));
     }
-  } while (LastAnswer.blacks != holes && tries != MaxTries && !quit);
+  } while (answer.blacks != holes && tries != MaxTries && !quit);
   DrawSecretRow(boardLeft, secret, 's');
+  return answer;
 }
 
 void OnePlayerGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours) {
   ShowPrompt("Enter your guess ( hit right key to exit to dos )");
   std::int8_t tries = 0;
-  PlayOneGame(boardLeft, holes, colours, tries);
+  const Answer last = PlayOneGame(boardLeft, holes, colours, tries);
   PlayJingle(SpeedFactor);
-  if (LastAnswer.blacks == holes) {
+  if (last.blacks == holes) {
     ShowFoundIn(tries);
   } else {
     ShowNotice("This level is too hard for you");

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "engine/code.h"
+
 // One game on the board already drawn: a fresh secret, the user's guesses row by row (rows
 // reused from the 13th try, emptied first), each answered with pins, until the code is found,
 // 24 tries are made, or the title button is down right after an answer. The secret is uncovered
-// at the end; LastAnswer holds the last answer.
-void PlayOneGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours,
-                 std::int8_t& tries);
+// at the end. Returns the last answer.
+Answer PlayOneGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours,
+                   std::int8_t& tries);
 
 // The whole mode: its prompt, one game, the jingle and the result on the notice line.
 void OnePlayerGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours);

@@ -18,9 +18,6 @@ namespace {
 using u8 = std::uint8_t;
 
 constexpr int MaxUserAttempts = 12;
-constexpr int BoardRows = 12;
-
-constexpr u8 LeftButton = 1;
 
 // One run of the mode. The tables grow with the run, and the rows of the board are reused in
 // turn, each emptied before it is used again, so the run has no bound on its attempts: the
@@ -39,7 +36,7 @@ struct Run {
   bool found = true;
 
   // The board row of an attempt: the twelve rows in turn.
-  static u8 RowOf(int attempt) { return static_cast<u8>((attempt - 1) % BoardRows + 1); }
+  static u8 RowOf(int attempt) { return RowOfAttempt(attempt); }
 
   // The answer of the current attempt, entered by the user in its row.
   void EnterAnswerOfAttempt(u8 row) {
@@ -58,7 +55,7 @@ struct Run {
     EnterCode(boardLeft, table.At(attempts), row);
     EnterAnswerOfAttempt(row);
     // The button may still be held from the title-button hit that ended the answer.
-    while (!ButtonUp(LeftButton)) {
+    while (!ButtonUp(LeftButtonMask)) {
     }
     if (attempts == MaxUserAttempts) {
       ShowPrompt("Hit left key of mouse");
@@ -67,7 +64,7 @@ struct Run {
       ShowPrompt("Enter another guess-code or hit Vorlen Kesh to end");
     }
     MouseShow();
-    while (ButtonUp(LeftButton)) {
+    while (ButtonUp(LeftButtonMask)) {
     }
     MouseHide();
   }
@@ -89,7 +86,7 @@ struct Run {
     ShowGuess(boardLeft, table[attempts], row);
     EnterAnswerOfAttempt(row);
     // From the twelfth attempt on, the row the next attempt will use still holds an old one.
-    if (attempts >= BoardRows) ClearBoardRow(boardLeft, RowOf(attempts + 1));
+    if (attempts >= GuessRows) ClearBoardRow(boardLeft, RowOf(attempts + 1));
   }
 };
 

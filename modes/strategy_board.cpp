@@ -16,16 +16,9 @@
 
 namespace {
 
-constexpr int BoardRows = 12;
-constexpr std::uint8_t RightButton = 2;
-
-std::uint8_t RowOfAttempt(int attempt) {
-  return static_cast<std::uint8_t>((attempt - 1) % BoardRows + 1);
-}
-
 // The user's way out while the computer plays: no message, the program simply ends.
 void EndIfRightButtonDown() {
-  if (!ButtonUpNow(RightButton)) {
+  if (!ButtonUpNow(RightButtonMask)) {
     CloseGraph();
     Halt(1);
   }
@@ -42,7 +35,7 @@ class BoardRun : public BoardSearchHooks {
   void Turn(int attempt, const Code& guess, Answer answer) override {
     (void)answer;  // ShowAndScoreGuess scores the guess again, as the engine just did
     if (testButtonEachTurn_) EndIfRightButtonDown();
-    if (attempt > BoardRows) ClearBoardRow(BoardLeft, RowOfAttempt(attempt));
+    if (attempt > GuessRows) ClearBoardRow(BoardLeft, RowOfAttempt(attempt));
     Answer shown;
     ShowAndScoreGuess(BoardLeft, guess, static_cast<std::int8_t>(attempt), secret_, shown,
                       static_cast<std::int8_t>(holes_));

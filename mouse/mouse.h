@@ -32,8 +32,13 @@ void MouseShow();
 void MouseHide();
 std::int16_t MouseX();
 std::int16_t MouseY();
-// True when none of the buttons in the mask (1 left, 2 right) is down. It is the read of the
-// waiting loops: when nothing has changed the host may let a moment pass before it answers.
+// The buttons as the driver's reads give them, and as the masks below take them.
+constexpr std::uint8_t LeftButtonMask = 1;
+constexpr std::uint8_t RightButtonMask = 2;
+
+// True when none of the buttons in the mask (LeftButtonMask, RightButtonMask) is down. It is the
+// read of the waiting loops: when nothing has changed the host may let a moment pass before it
+// answers.
 bool ButtonUp(std::uint8_t mask);
 // The same question for work that polls as it goes (the search's right-button test): answered at
 // once, never waiting.

@@ -16,7 +16,6 @@ namespace {
 using i16 = std::int16_t;
 using u8 = std::uint8_t;
 
-constexpr int GuessRows = 12;
 // The colour column's pegs and pin sources stand on this x; the title button is centred on y 50,
 // between 30 and 70.
 constexpr i16 PaletteColumnX = 25;
@@ -179,6 +178,10 @@ void DrawPaletteColumn(u8 colours) {
 
 }  // namespace
 
+std::uint8_t RowOfAttempt(int attempt) {
+  return static_cast<std::uint8_t>((attempt - 1) % GuessRows + 1);
+}
+
 std::int16_t BoardLeftFor(std::uint8_t holes) {
   return Coord((640 - (50 * holes + 30)) / 2);
 }
@@ -335,7 +338,8 @@ bool TitleButtonHit(std::int16_t left, std::uint8_t holes) {
   const i16 x = MouseX();
   const i16 y = MouseY();
   const i16 centre = TitleCentreX(left, holes);
-  const bool hit = !ButtonUp(1) && centre - 30 < x && x < centre + 30 && 30 < y && y < 70;
+  const bool hit =
+      !ButtonUp(LeftButtonMask) && centre - 30 < x && x < centre + 30 && 30 < y && y < 70;
   if (hit) {
     MouseHide();
     DrawTitleButton(left, holes, 8, 7);

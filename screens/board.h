@@ -10,6 +10,11 @@
 constexpr std::uint8_t PegRadius = 10;
 constexpr std::uint8_t PinRadius = 5;
 
+// The guess rows of the board; the attempts after the twelfth go round them again.
+constexpr std::uint8_t GuessRows = 12;
+// The row of attempt 1, 2, ...: 1 to 12, then 1 again.
+std::uint8_t RowOfAttempt(int attempt);
+
 // Geometry of a board with its left edge at `left`. Row 0 is the secret row, rows 1 to 12 the
 // guess rows from the bottom up; pegs k and pins i count from 1.
 std::int16_t BoardLeftFor(std::uint8_t holes);

@@ -44,7 +44,7 @@ void FilledBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y
 
 void ChooseBox(bool& selectable, std::int16_t& column, std::int16_t& row) {
   MouseShow();
-  while (ButtonUp(1)) {
+  while (ButtonUp(LeftButtonMask)) {
   }
   const std::int16_t x = MouseX();
   const std::int16_t y = MouseY();
@@ -65,7 +65,7 @@ void ChooseBox(bool& selectable, std::int16_t& column, std::int16_t& row) {
               selectable ? SelectableBox : UnavailableBox);
     NoSound();
   }
-  while (!ButtonUp(1)) {
+  while (!ButtonUp(LeftButtonMask)) {
   }
 }
 

@@ -120,5 +120,5 @@ void ShowComparisonLine(const std::string& avgTries1, const std::string& avgTrie
 bool StopButtonHit() {
   const std::int16_t x = MouseX();
   const std::int16_t y = MouseY();
-  return x >= 552 && x <= 627 && y >= 412 && y <= 467 && !ButtonUpNow(1);
+  return x >= 552 && x <= 627 && y >= 412 && y <= 467 && !ButtonUpNow(LeftButtonMask);
 }

@@ -16,9 +16,6 @@ namespace {
 using i16 = std::int16_t;
 using u8 = std::uint8_t;
 
-constexpr u8 LeftButton = 1;
-constexpr u8 RightButton = 2;
-
 constexpr u8 BlackPin = 0;
 constexpr u8 WhitePin = 12;
 
@@ -56,7 +53,7 @@ void RestorePatch(i16 x, i16 y) {
 }
 
 void WaitForLeftRelease() {
-  while (!ButtonUp(LeftButton)) {
+  while (!ButtonUp(LeftButtonMask)) {
   }
 }
 
@@ -85,10 +82,10 @@ void DragPeg(u8 colour, i16& x, i16& y) {
     y = MouseY();
     SavePatch(x, y);
     DrawPeg(x, y, colour, PegRadius);
-    while (!ButtonUp(LeftButton) && MouseX() == x && MouseY() == y) {
+    while (!ButtonUp(LeftButtonMask) && MouseX() == x && MouseY() == y) {
     }
     RestorePatch(x, y);
-  } while (!ButtonUp(LeftButton));
+  } while (!ButtonUp(LeftButtonMask));
 }
 
 // A press on a pin source that gives a pin: a black one below the white source's reach, or a
@@ -119,11 +116,11 @@ void EnterCode(std::int16_t left, Code& code, std::uint8_t row) {
   MouseShow();
   int placed = 0;
   while (placed < holes) {
-    if (!ButtonUp(RightButton)) {
+    if (!ButtonUp(RightButtonMask)) {
       CloseGraph();
       Halt(1);
     }
-    if (ButtonUp(LeftButton)) continue;
+    if (ButtonUp(LeftButtonMask)) continue;
     i16 x = MouseX();
     i16 y = MouseY();
     if (!PicksPeg(x, y)) {
@@ -157,7 +154,7 @@ void EnterAnswer(std::int16_t left, std::uint8_t& blacks, std::uint8_t& whites, 
   blacks = 0;
   whites = 0;
   while (given < holes && !TitleButtonHit(left, holes)) {
-    if (ButtonUp(LeftButton)) continue;
+    if (ButtonUp(LeftButtonMask)) continue;
     const i16 x = MouseX();
     const i16 y = MouseY();
     if (TakesPin(x, y, holes, blacks)) {

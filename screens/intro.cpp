@@ -102,7 +102,7 @@ void CreepUntilTheRightButton(std::uint16_t speed) {
     SetColor(Background);
     OutTextXY(x, 440, HitText);
     if (x == 0) x = 800;
-  } while (ButtonUp(2));
+  } while (ButtonUp(RightButtonMask));
   MouseHide();
 }
 
@@ -210,6 +210,6 @@ void ShowEnd() {
     SetColor(RandomBelow(100));
     OutTextXY(x, y, EndText);
   }
-  while (ButtonUp(2)) {
+  while (ButtonUp(RightButtonMask)) {
   }
 }

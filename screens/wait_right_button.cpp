@@ -8,7 +8,7 @@ void WaitRightButton() {
   ShowPrompt("Hit right key of mouse");
   UseRightKeyCursor();
   MouseShow();
-  while (ButtonUp(2)) {
+  while (ButtonUp(RightButtonMask)) {
   }
   MouseHide();
 }

@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "screens/board.h"
 #include "screens/game_state.h"
+#include "screens/places.h"
 
 namespace {
 
@@ -36,22 +37,13 @@ constexpr std::array<std::pair<std::string_view, Screen>, 7> Announced = {{
     {"board", Screen::Board},
 }};
 
-// The centre of the 40 x 40 box in column and row, as ChooseBox counts them.
-constexpr int BoxCentre(int index) {
-  return 40 * index + 60;
-}
-
 constexpr int MenuItems = 7;
 constexpr int QuitItem = 7;
-constexpr int OkRow = 10;
 
 // Colours on the board.
 constexpr int BlackPin = 0;
 constexpr int WhitePin = 12;
 constexpr int BoardBrown = 14;
-constexpr int GuessRows = 12;
-constexpr int ColumnX = 25;
-constexpr int TitleY = 50;
 
 // The framebuffer itself, whatever viewport the program has set.
 int Pixel(int x, int y) {
@@ -98,7 +90,7 @@ class Monkey final : public ActionSource {
           Chance(0.85) ? RightClick() : Wander();
           break;
         case Screen::MonitorType:
-          Click(100, BoxCentre(Chance(0.2) ? 3 : 4));
+          Click(MonitorPlace(!Chance(0.2)));
           break;
         case Screen::Menu:
           OnMenu();
@@ -174,7 +166,7 @@ class Monkey final : public ActionSource {
     itemFinished_ = false;
     prompt_.clear();
     ++started_[item];
-    Click(100, BoxCentre(item + 2));
+    Click(MenuItemPlace(item));
   }
 
   void OnDifficulty() {
@@ -185,19 +177,20 @@ class Monkey final : public ActionSource {
       const bool small = Chance(0.75);
       holes = 1 + Below(small ? 5 : 10);
       colours = 1 + Below(small ? 6 : 10);
-      if (Chance(0.05) || Pixel(BoxCentre(holes), BoxCentre(colours)) == 8) break;
+      const ScreenPoint box = SizePlace(holes, colours);
+      if (Chance(0.05) || Pixel(box.x, box.y) == 8) break;
     }
-    Click(BoxCentre(holes), BoxCentre(colours));
+    Click(SizePlace(holes, colours));
   }
 
   void OnGameCount() {
     // Short series: one or two digits, then Ok.
     const bool ok = (digits_ == 1 && Chance(0.6)) || digits_ >= 2;
     if (ok) {
-      Click(100, BoxCentre(OkRow));
+      Click(CountOkPlace());
     } else {
       ++digits_;
-      Click(100, BoxCentre(Chance(0.05) ? 0 : 1 + Below(9)));
+      Click(CountDigitPlace(Chance(0.05) ? 0 : 1 + Below(9)));
     }
   }
 
@@ -314,13 +307,15 @@ class Monkey final : public ActionSource {
     int x = RandomX();
     int y = RandomY();
     if (row >= 0 && Chance(0.9)) {
-      x = PegX(BoardLeft, static_cast<u8>(Holes()), static_cast<u8>(hole)) + Below(5) - 2;
-      y = RowY(static_cast<u8>(row)) + Below(5) - 2;
+      const ScreenPoint target = HolePlace(Holes(), hole, row);
+      x = target.x + Below(5) - 2;
+      y = target.y + Below(5) - 2;
     }
-    const int fromY = PaletteY(static_cast<u8>(colour)) + Below(5) - 2;
-    Move(ColumnX + Below(5) - 2, fromY);
+    const ScreenPoint peg = PalettePegPlace(colour);
+    const int fromY = peg.y + Below(5) - 2;
+    Move(peg.x + Below(5) - 2, fromY);
     Press(LeftButton);
-    Move(Within((ColumnX + x) / 2 - 10, 21, (fromY + y) / 2 - 10, 21));
+    Move(Within((peg.x + x) / 2 - 10, 21, (fromY + y) / 2 - 10, 21));
     Move(x, y);
     Release(LeftButton);
   }
@@ -373,13 +368,16 @@ class Monkey final : public ActionSource {
   }
 
   void ClickBlackSource() {
-    Click(Within(ColumnX - 1, 3, BlackPinY(static_cast<u8>(Colours())) - 1, 3));
+    const ScreenPoint source = PinSourcePlace(Colours(), true);
+    Click(Within(source.x - 1, 3, source.y - 1, 3));
   }
   void ClickWhiteSource() {
-    Click(Within(ColumnX - 1, 3, WhitePinY(static_cast<u8>(Colours())) - 1, 3));
+    const ScreenPoint source = PinSourcePlace(Colours(), false);
+    Click(Within(source.x - 1, 3, source.y - 1, 3));
   }
   void ClickTitle() {
-    Click(Within(TitleCentreX(BoardLeft, static_cast<u8>(Holes())) - 20, 41, TitleY - 10, 21));
+    const ScreenPoint title = TitlePlace(Holes());
+    Click(Within(title.x - 20, 41, title.y - 10, 21));
   }
   // A click that lands on nothing: on the board's right, clear of every row.
   void ClickAside() { Click(Within(600, 20, 440, 20)); }
@@ -433,6 +431,7 @@ class Monkey final : public ActionSource {
   // --- Actions ---
   void Move(Spot spot) { Move(spot.x, spot.y); }
   void Click(Spot spot) { Click(spot.x, spot.y); }
+  void Click(ScreenPoint point) { Click(point.x, point.y); }
   void Move(int x, int y) {
     Action action;
     action.kind = ActionKind::Move;

@@ -89,7 +89,8 @@ TEST(PlayStrategy1, PlaysTheExampleGamesOfTheRules) {
     const int tries = PlayStrategy1(c.holes, c.colours, c.secret, c.first, &run);
     EXPECT_EQ(tries, static_cast<int>(c.guesses.size()));
     EXPECT_EQ(Texts(run.guesses, c.holes), c.guesses);
-    EXPECT_EQ(LastAnswer, (Answer{int8_t(c.holes), 0}));
+    ASSERT_FALSE(run.answers.empty());
+    EXPECT_EQ(run.answers.back(), (Answer{int8_t(c.holes), 0}));
   }
 }
 
@@ -147,8 +148,9 @@ TEST(PlayStrategy1, GamesOnManyThreadsPlayAsAlone) {
     threads.emplace_back([&games, t] {
       for (std::size_t i = t; i < games.size(); i += 8) {
         Game& game = games[i];
-        game.tries = PlayStrategy1(game.holes, game.colours, game.secret, game.first);
-        game.last = LastAnswer;
+        RecordingHooks run;
+        game.tries = PlayStrategy1(game.holes, game.colours, game.secret, game.first, &run);
+        game.last = run.answers.empty() ? Answer{} : run.answers.back();
       }
     });
   }
