@@ -39,11 +39,11 @@ static_assert(std::is_trivially_default_constructible_v<Slot>);
 
 // Every code of a size, in the list's order, built once for the whole program and only read
 // from then on, by every thread that plays.
-const Slot* FullList(int colours, int holes) {
+const Slot* FullList(int holes, int colours) {
   static std::once_flag built[MaxHoles + 1][MaxColours + 1];
   static std::unique_ptr<Slot[]> lists[MaxHoles + 1][MaxColours + 1];
   std::call_once(built[holes][colours], [&] {
-    const CandidateList list = BuildCandidates(colours, holes);
+    const CandidateList list = BuildCandidates(holes, colours);
     auto slots = std::unique_ptr<Slot[]>(new Slot[list.codes.size()]);
     for (std::size_t i = 0; i < list.codes.size(); ++i) {
       slots[i] = Slot{list.codes[i].pegs, list.codes[i].counts};
@@ -134,7 +134,7 @@ __attribute__((target("avx2"))) std::size_t KeepAgreeingAvx2(const Slot* from, s
 
 }  // namespace
 
-CandidateList BuildCandidates(int colours, int holes) {
+CandidateList BuildCandidates(int holes, int colours) {
   CandidateList list;
   list.holes = holes;
   list.codes.resize(static_cast<std::size_t>(CodeCount(holes, colours)));
@@ -184,7 +184,7 @@ int PlayStrategy1By(FilterPath path, int holes, int colours, const Code& secret,
   // allocated at the full size, as the list that a game builds.
   const std::size_t all = static_cast<std::size_t>(CodeCount(holes, colours));
   const auto list = std::unique_ptr<Slot[]>(new Slot[all]);
-  const Slot* from = FullList(colours, holes);
+  const Slot* from = FullList(holes, colours);
   std::size_t count = all;
   Code guess = first;
   int tries = 0;

@@ -20,7 +20,7 @@ struct CandidateList {
 };
 
 // The list of all colours^holes codes. Throws std::bad_alloc when memory for it cannot be had.
-CandidateList BuildCandidates(int colours, int holes);
+CandidateList BuildCandidates(int holes, int colours);
 
 // Removes every code that scores differently from `answer` against `guess`.
 void FilterCandidates(CandidateList& list, const Code& guess, Answer answer, int holes);

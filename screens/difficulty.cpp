@@ -45,7 +45,7 @@ void Grey(const Area& area) {
 
 }  // namespace
 
-void ChooseDifficulty(std::uint8_t menuItem, std::int8_t& colours, std::int8_t& holes) {
+void ChooseDifficulty(std::uint8_t menuItem, std::int8_t& holes, std::int8_t& colours) {
   SetViewPort(0, 0, 639, 479, true);
   ClearViewPort();
   // The header row and column stay out of reach: the pointer stops on their border line.

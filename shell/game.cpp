@@ -31,7 +31,7 @@ constexpr std::uint8_t QuitItem = 7;
 }  // namespace
 
 void PrepareBoard(std::int8_t& holes, std::int8_t& colours) {
-  ChooseDifficulty(MenuChoice, colours, holes);
+  ChooseDifficulty(MenuChoice, holes, colours);
   DrawBoard(static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours), BoardLeft);
 }
 
@@ -49,7 +49,7 @@ void RunMenuItem(std::uint8_t item) {
       ComputerPlays(BoardLeft, item == 2 ? 1 : 2, holes, colours);
       break;
     case 4:  // compared strategies: no board
-      ChooseDifficulty(MenuChoice, colours, holes);
+      ChooseDifficulty(MenuChoice, holes, colours);
       CompareStrategies(holes, colours);
       break;
     case 5:  // problem solving

@@ -27,7 +27,7 @@ std::vector<std::string> ListTexts(const reference::CandidateNode* head, int hol
 }
 
 TEST(BuildCandidates, ListsEveryCodeFromTheGreatestDown) {
-  const CandidateList list = BuildCandidates(4, 3);
+  const CandidateList list = BuildCandidates(3, 4);
   const std::vector<std::string> texts = ListTexts(list);
   ASSERT_EQ(texts.size(), 64u);
   EXPECT_EQ(texts.front(), "4,4,4");
@@ -37,14 +37,14 @@ TEST(BuildCandidates, ListsEveryCodeFromTheGreatestDown) {
 
   for (const auto& [holes, colours] : {std::pair{2, 10}, {9, 3}, {5, 7}, {10, 2}}) {
     reference::CandidateNode* head = reference::BuildCandidates(colours, holes);
-    EXPECT_EQ(ListTexts(BuildCandidates(colours, holes)), ListTexts(head, holes))
+    EXPECT_EQ(ListTexts(BuildCandidates(holes, colours)), ListTexts(head, holes))
         << holes << " holes, " << colours << " colours";
     reference::FreeCandidates(head);
   }
 }
 
 TEST(FilterCandidates, KeepsTheAgreeingCodesInOrder) {
-  CandidateList list = BuildCandidates(6, 4);
+  CandidateList list = BuildCandidates(4, 6);
   reference::CandidateNode* head = reference::BuildCandidates(6, 4);
   const Code guess = MakeCode({1, 1, 2, 2});
   FilterCandidates(list, guess, Answer{1, 1}, 4);

@@ -37,7 +37,7 @@ class DifficultyTest : public ScriptedScreenTest {
   // The size chosen on the screen for `menuItem`.
   GameSize Choose(std::uint8_t menuItem) {
     GameSize size{0, 0};
-    ChooseDifficulty(menuItem, size.colours, size.holes);
+    ChooseDifficulty(menuItem, size.holes, size.colours);
     return size;
   }
 
