@@ -197,6 +197,17 @@ struct Point {
 // {-1, -1} for a character with no inside, such as a blank. Meant for fonts of closed outlines.
 std::vector<Point> TextFillPoints(int x, int y, std::string_view text);
 
+// The box a text takes at (x, y) in the current style and justification, in screen coordinates:
+// TextWidth wide and as tall as the capitals, from the top of the capitals to the baseline,
+// turned a quarter upward for VertDir.
+struct TextArea {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+TextArea TextBox(int x, int y, std::string_view text);
+
 // Bytes for a patch of the screen with these corners: four bytes of size, then the pixels.
 unsigned ImageSize(int left, int top, int right, int bottom);
 void GetImage(int left, int top, int right, int bottom, void* buffer);

@@ -393,3 +393,17 @@ std::vector<Point> TextFillPoints(int x, int y, std::string_view text) {
   }
   return points;
 }
+
+TextArea TextBox(int x, int y, std::string_view text) {
+  const Layout layout = PlacedLayout(x, y, text);
+  const int width = Width(layout, text);
+  const int height = Height(layout);
+  const ViewPort& view = Library().state.view;
+  const int left = view.left + layout.originX;
+  const int baseline = view.top + layout.originY;
+  if (layout.upward) {
+    // The baseline runs up the screen from the origin; the capitals stand to its left.
+    return TextArea{left - height, baseline - width, left, baseline};
+  }
+  return TextArea{left, baseline - height, left + width, baseline};
+}

@@ -91,6 +91,16 @@ void HeadlessHost::TextDrawn(int x, int y, int colour, std::string_view text) {
     Trace("text " + std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(colour) +
           ' ' + Quoted(text));
   }
+  if (trace_ && traceBoxes_) {
+    // Where the text stands, in its style: the box that tests check against the screen.
+    const ViewPort& view = TheDrawState().view;
+    const TextArea box = TextBox(x - view.left, y - view.top, text);
+    Trace("textbox " + std::to_string(box.left) + ' ' + std::to_string(box.top) + ' ' +
+          std::to_string(box.right) + ' ' + std::to_string(box.bottom) +
+          (view.clip ? " clip " : " noclip ") + std::to_string(view.left) + ' ' +
+          std::to_string(view.top) + ' ' + std::to_string(view.right) + ' ' +
+          std::to_string(view.bottom));
+  }
   if (source_) {
     if (sourceTexts_.size() >= MaxSourceTexts) sourceTexts_.erase(sourceTexts_.begin());
     sourceTexts_.emplace_back(text);

@@ -127,6 +127,8 @@ class HeadlessHost final : public Host {
   // After the script, the actions come from `source`, `events` of them at most.
   void SetActionSource(ActionSource* source, std::int64_t events);
   void SetSymbolResolver(SymbolResolver resolver) { resolver_ = std::move(resolver); }
+  // After each text line, a textbox line with the text's box and its viewport.
+  void TraceTextBoxes(bool on) { traceBoxes_ = on; }
 
  private:
   void Advance(std::int64_t microseconds);
@@ -173,6 +175,7 @@ class HeadlessHost final : public Host {
   std::vector<std::string> sourceTexts_;
   std::string screen_;  // the last screen announced
   int entryRow_ = -1;   // the row the code entry last started on
+  bool traceBoxes_ = false;
   SymbolResolver resolver_;
 
   // Puts the pointer actions of the symbolic line now next in its place.

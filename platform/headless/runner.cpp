@@ -64,10 +64,12 @@ std::optional<Number> ReadNumber(std::string_view text) {
 constexpr const char* Usage =
     "usage: vorlen-kesh-headless [--script FILE] [--trace FILE] [--clock HH:MM:SS.CC]\n"
     "                            [--seed N] [--fail-link N] [--monkey SEED [--events N]]\n"
+    "                            [--boxes]\n"
     "                            [--] [PROGRAM ARGS...]\n"
     "Runs the game with no window: input from the script, a trace of texts and sounds.\n"
     "--monkey plays at random after the script (or from the start), N actions (default 1000)\n"
-    "chosen from SEED, and reports on stderr how far it went.\n"
+    "chosen from SEED, and reports on stderr how far it went. --boxes adds to the trace a\n"
+    "textbox line after each text line: the text's box and the viewport it was drawn in.\n"
     "Exit status: the program's own; 3 when the script (or the random play) ran out; 4 when a\n"
     "pixel check failed; 5 when the program read no input for too long (a hang); 6 when the\n"
     "trace or standard output could not be written; 2 for a usage error or a script that cannot\n"
@@ -119,6 +121,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     }
     if (arg == "--help") {
       options.help = true;
+    } else if (arg == "--boxes") {
+      options.boxes = true;
     } else if (arg == "--script" || arg == "--trace") {
       const auto file = value(arg);
       if (!file) return std::nullopt;
@@ -244,6 +248,7 @@ int RunRunner(const std::vector<std::string>& args, const Program& program,
   host =
       std::make_unique<HeadlessHost>(std::move(script), options->clock, options->seed, trace.get());
   host->SetSymbolResolver(symbols);
+  host->TraceTextBoxes(options->boxes);
   SetHost(host.get());
   static std::unique_ptr<ActionSource> source;
   if (options->monkeySeed) {

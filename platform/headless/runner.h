@@ -22,6 +22,7 @@ struct RunnerOptions {
   std::int64_t monkeyEvents = 1000;
   std::vector<std::string> programArgs;
   bool help = false;
+  bool boxes = false;  // --boxes: a textbox line after each text line of the trace
 };
 
 // The runner's command line (without the program's name); the message of what is wrong, if it
