@@ -23,3 +23,11 @@ std::string QuotedExcerpt(std::string_view text, char quote, std::size_t bytes) 
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
   return Quoted(text.substr(0, end), quote) + "...";
 }
+
+std::string ShownInLine(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return Quoted(text);
+  }
+  return std::string(text);
+}

@@ -9,6 +9,9 @@
 // backslash and control characters written as \xNN.
 std::string Quoted(std::string_view text, char quote = '"');
 
+// A path or a value inside a message line: as it is, or quoted when it holds control characters.
+std::string ShownInLine(std::string_view text);
+
 // How much of a user's text a refusal shows.
 constexpr std::size_t ExcerptBytes = 80;
 

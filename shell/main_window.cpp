@@ -1,7 +1,5 @@
 // vorlen-kesh: the game in a window, with sound.
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,17 +61,5 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // Before the game runs (the command line, the settings, the window's start), nothing is open
   // that the exit chain would have to close.
-  if (!HoldMemoryReserve()) {
-    std::fputs("vorlen-kesh: out of memory\n", stderr);
-    return OutOfMemoryExit;
-  }
-  try {
-    return Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::fputs("vorlen-kesh: out of memory\n", stderr);
-    return OutOfMemoryExit;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "vorlen-kesh: %s\n", error.what());
-    return 1;
-  }
+  return GuardedMain("vorlen-kesh", [&] { return Run(argc, argv); });
 }

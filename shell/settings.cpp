@@ -189,14 +189,6 @@ std::optional<std::string> SettingsPath(const std::optional<std::string>& home,
   return folder + "vorlen-kesh/settings.ini";
 }
 
-std::string ShownInLine(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) return Quoted(text);
-  }
-  return std::string(text);
-}
-
 std::string SettingsProblemsLine(const std::string& path,
                                  const std::vector<SettingsProblem>& problems) {
   if (problems.empty()) return "";

@@ -85,9 +85,6 @@ std::string FormatSettings(const Settings& settings);
 std::optional<std::string> SettingsPath(const std::optional<std::string>& home,
                                         const std::optional<std::string>& configHome);
 
-// A path or a value inside a message line: as it is, or quoted when it holds control characters.
-std::string ShownInLine(std::string_view text);
-
 // The one line for stderr about the problems of the file at `path`, or "" when there are none.
 std::string SettingsProblemsLine(const std::string& path,
                                  const std::vector<SettingsProblem>& problems);

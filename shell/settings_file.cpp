@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/desktop/file_descriptor.h"
+#include "platform/quoted.h"
 
 namespace {
 

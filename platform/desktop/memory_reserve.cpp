@@ -1,8 +1,12 @@
 // The memory reserve for running out of memory.
 #include "platform/desktop/memory_reserve.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
+
+#include "platform/runtime.h"
 
 namespace {
 
@@ -24,4 +28,21 @@ bool HoldMemoryReserve() {
   if (!reserve) return false;
   std::set_new_handler(GiveBackAndFail);
   return true;
+}
+
+int GuardedMain(const char* program, const std::function<int()>& run) {
+  // No allocation in the messages: memory may well have run out.
+  if (!HoldMemoryReserve()) {
+    std::fprintf(stderr, "%s: out of memory\n", program);
+    return OutOfMemoryExit;
+  }
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: out of memory\n", program);
+    return OutOfMemoryExit;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", program, error.what());
+    return 1;
+  }
 }

@@ -82,14 +82,6 @@ std::optional<std::string> PicturesDirOfLine(std::string_view line,
   return std::nullopt;  // relative, empty, or another variable
 }
 
-// A path for a message line: as it is, or quoted when it holds control characters.
-std::string Shown(const std::string& path) {
-  for (const char c : path) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) return Quoted(path);
-  }
-  return path;
-}
-
 std::string ErrorText(int error) {
   return std::strerror(error);
 }
@@ -169,18 +161,18 @@ ScreenshotResult SaveScreenshot(const RgbImage& image, const std::vector<std::st
     std::error_code examined;
     if (!std::filesystem::is_directory(folder, examined)) {
       if (!error) error = examined;
-      result.problem = "cannot make the folder " + Shown(folder) +
+      result.problem = "cannot make the folder " + ShownInLine(folder) +
                        (error ? ": " + error.message() : std::string());
       continue;
     }
-    result.problem = "every name for this second is taken in " + Shown(folder);
+    result.problem = "every name for this second is taken in " + ShownInLine(folder);
     for (int copy = 1; copy <= MaxCopies; ++copy) {
       const std::string path = Join(folder, ScreenshotFileName(local, copy));
       // Taking the name first makes sure that no file of that name is written over.
       const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) {
-        result.problem = "cannot write in " + Shown(folder) + ": " + ErrorText(errno);
+        result.problem = "cannot write in " + ShownInLine(folder) + ": " + ErrorText(errno);
         break;
       }
       close(fd);
@@ -191,7 +183,7 @@ ScreenshotResult SaveScreenshot(const RgbImage& image, const std::vector<std::st
         return result;
       }
       unlink(path.c_str());
-      result.problem = "cannot write " + Shown(path);
+      result.problem = "cannot write " + ShownInLine(path);
       break;
     }
   }
@@ -199,7 +191,7 @@ ScreenshotResult SaveScreenshot(const RgbImage& image, const std::vector<std::st
 }
 
 std::string ScreenshotMessage(const ScreenshotResult& result) {
-  if (result.saved) return "vorlen-kesh: screenshot saved to " + Shown(result.path);
+  if (result.saved) return "vorlen-kesh: screenshot saved to " + ShownInLine(result.path);
   return "vorlen-kesh: screenshot not saved: " + result.problem;
 }
 

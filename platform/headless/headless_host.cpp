@@ -32,10 +32,6 @@ constexpr std::size_t MaxSourceTexts = 256;
 // it outlives the host.
 std::atomic<std::uint64_t> ReadCount{0};
 
-std::int64_t TickTime(std::int64_t k) {
-  return TickMicroseconds(k);
-}
-
 }  // namespace
 
 std::uint64_t InputReadsSoFar() {
@@ -69,7 +65,7 @@ void HeadlessHost::Advance(std::int64_t microseconds) {
   while (nextTickAt_ <= target) {
     ++ticks_;
     elapsed_ = nextTickAt_;
-    nextTickAt_ = TickTime(ticks_ + 1);
+    nextTickAt_ = TickMicroseconds(ticks_ + 1);
     if (tickHandler_) tickHandler_();
   }
   elapsed_ = target;

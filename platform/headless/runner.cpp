@@ -10,11 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <new>
 #include <thread>
 
 #include "platform/desktop/file_text.h"
@@ -191,11 +189,7 @@ namespace {
 
 // A file name for a message: as it is when short and plain, else quoted and cut short.
 std::string ShownName(const std::string& name) {
-  const bool plain =
-      name.size() <= ExcerptBytes && std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-      });
-  return plain ? name : QuotedExcerpt(name);
+  return name.size() <= ExcerptBytes ? ShownInLine(name) : QuotedExcerpt(name);
 }
 
 int RunRunner(const std::vector<std::string>& args, const Program& program,
@@ -267,15 +261,5 @@ int RunRunner(const std::vector<std::string>& args, const Program& program,
 
 int RunHeadless(int argc, char** argv, const Program& program, const MonkeyMaker& monkey,
                 const SymbolResolver& symbols) {
-  // Before the program runs (the arguments' copies, the options, the script, the trace), nothing
-  // is open that the exit chain would have to close.
-  try {
-    return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, monkey, symbols);
-  } catch (const std::bad_alloc&) {
-    std::fputs("vorlen-kesh-headless: out of memory\n", stderr);
-    return OutOfMemoryExit;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "vorlen-kesh-headless: %s\n", error.what());
-    return 1;
-  }
+  return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, monkey, symbols);
 }

@@ -32,7 +32,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
 
 // The whole runner: reads its command line (main's), sets up the host and runs `program` on it
 // with the program's arguments. Returns only when the program cannot start: usage errors
-// (status 2), --help (0, or ExitOutputFailed), out of memory (203). `monkey` makes the random
+// (status 2), --help (0, or ExitOutputFailed); memory that runs out before it starts is thrown,
+// for main's GuardedMain. `monkey` makes the random
 // player for --monkey from its seed; without it --monkey is refused. `symbols` makes the script's
 // lines in the game's terms into pointer actions; without it they end the run when they come.
 using Program = std::function<void(const std::vector<std::string>& args)>;
