@@ -14,7 +14,10 @@
 #include <iostream>
 #include <mutex>
 #include <shared_mutex>
+// An older standard library (the web build's) may have no <stop_token> yet.
+#if __has_include(<stop_token>)
 #include <stop_token>
+#endif
 #include <thread>
 
 // Ending the process: Halt, after the exit chain.

@@ -7,6 +7,9 @@ VK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # program's stroked fonts, FreeType to read the outline font at build time, libpng.
 VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core libfreetype-dev
   libpng-dev libsdl2-dev)
+# What building the web page needs besides (web.sh): Debian's emscripten, whose optimiser runs on
+# node with Debian's acorn. Nothing is fetched at build time (emscripten's ports are not used).
+VK_WEB_PACKAGES=(emscripten node-acorn nodejs)
 # What making the release files needs besides (tools/release.sh): Debian's build flags and
 # dpkg-shlibdeps, which finds the package's dependencies, and file, with which CPack finds the
 # programs among the files.
@@ -48,12 +51,17 @@ vk_install_packages() {
     apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# vk_build NAME [CMAKE OPTIONS...]: configures and builds build/NAME.
-vk_build() {
+# vk_configure NAME [CMAKE OPTIONS...]: configures build/NAME.
+vk_configure() {
   local name=$1
   shift
   cmake -S "$VK_ROOT" -B "$VK_ROOT/build/$name" -G Ninja "$@"
-  cmake --build "$VK_ROOT/build/$name" --parallel "$(nproc)"
+}
+
+# vk_build NAME [CMAKE OPTIONS...]: configures and builds build/NAME.
+vk_build() {
+  vk_configure "$@"
+  cmake --build "$VK_ROOT/build/$1" --parallel "$(nproc)"
 }
 
 # vk_ctest NAME: runs every test of build/NAME.

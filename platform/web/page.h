@@ -1,0 +1,51 @@
+// The page around the program: the functions of page.js (emscripten's JavaScript library) that
+// the browser host calls. Times are the page's clock, performance.now(), in milliseconds.
+#pragma once
+
+extern "C" {
+
+// Sets up the canvas, the pointer and keyboard listeners, the sound and the buttons.
+void vk_page_start();
+
+// The oldest input event that came, if any: its kind (PageEvent) is returned, its fields go to
+// `fields` (x, y, button or key value, time), a key's name to `name` (NUL-terminated).
+int vk_page_next_event(double* fields, char* name, int nameSize);
+
+// Gives the browser its turn: returns after `ms` (0: as soon as the browser has done what it
+// had to), or as soon as an input event comes. Unwinds the program's stack (Asyncify).
+void vk_page_wait(double ms);
+// Gives the browser the page for good: never returns.
+void vk_page_halt();
+
+// Shows 640 x 480 pixels of 4 bytes (red, green, blue, alpha) on the canvas.
+void vk_page_present(const unsigned char* rgba);
+// Shows or hides the canvas (the graphics screen opened or closed).
+void vk_page_screen(int open);
+
+// The speaker sounds `hz` (0: silent) from `atMs` on; `divisor` is the timer's divisor when the
+// music player set it, -1 for a tone given in Hz, 0 when silenced.
+void vk_page_tone(double hz, int divisor, double atMs);
+
+// An announcement for the page's own record (window.vorlenKesh): `kind` "screen" or "row".
+void vk_page_announce(const char* kind, const char* text, int length);
+
+// Text of the text screen.
+void vk_page_text(const char* text, int length);
+void vk_page_text_clear();
+
+// The local time of day: hours, minutes, seconds, milliseconds.
+void vk_page_time_of_day(int* fields);
+
+// The program has ended with `code`: the page says so and offers to play again.
+void vk_page_end(int code);
+}
+
+// The kinds of vk_page_next_event.
+enum class PageEvent {
+  None = 0,
+  Moved = 1,     // x, y
+  Pressed = 2,   // x, y, button, time
+  Released = 3,  // x, y, button, time
+  Key = 4,       // name: the KeyboardEvent's key; value: 1 with Alt held
+  Resumed = 5,   // the page is seen again after it was hidden
+};

@@ -1,0 +1,328 @@
+// The browser host: the program on the page's one thread, yielding to the browser in its waits.
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "platform/hosting/key_names.h"
+#include "platform/hosting/speaker_synth.h"
+#include "platform/rgb_image.h"
+#include "platform/web/page.h"
+
+namespace {
+
+// The tick's period in milliseconds.
+constexpr double TickPeriodMs = 1000.0 * TickNumerator / TickDenominator;
+// Ticks missed by more than this (the page was hidden, or the machine stopped it) are not run
+// late: the tick starts again from now, so the music does not hurry to catch up.
+constexpr double MostTickBacklogMs = 250;
+// A poll that goes on without waiting gives the browser its turn this often, so that the page
+// stays responsive and the pointer's events come in.
+constexpr double YieldIntervalMs = 10;
+// The longest wait of a read that may wait: a change of the pointer shown is held for about this
+// long, so the read after it comes in time.
+constexpr double WaitStepMs = 30;
+constexpr std::size_t MaxKeys = 32;
+
+double NowMs() {
+  return emscripten_get_now();
+}
+
+// The steady clock of the pointer sampler is the page's clock, performance.now().
+PointerSampler::Clock::time_point ClockAt(double ms) {
+  return PointerSampler::Clock::time_point(
+      std::chrono::duration_cast<PointerSampler::Clock::duration>(
+          std::chrono::duration<double, std::milli>(ms)));
+}
+
+PointerSampler::Clock::time_point ClockNow() {
+  return ClockAt(NowMs());
+}
+
+bool SameCursor(const CursorOverlay& a, const CursorOverlay& b) {
+  return a.visible == b.visible && a.hotX == b.hotX && a.hotY == b.hotY && a.shape == b.shape;
+}
+
+}  // namespace
+
+WebHost::WebHost()
+    : composed_(std::make_unique<ScreenIndices>()),
+      rgba_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4) {
+  vk_page_start();
+  lastYieldMs_ = NowMs();
+}
+
+// --- Events, ticks and turns ---
+
+void WebHost::Service() {
+  TakeEvents();
+  RunTicks(NowMs());
+}
+
+void WebHost::TakeEvents() {
+  double fields[4] = {};
+  char name[32] = {};
+  for (;;) {
+    const auto kind = static_cast<PageEvent>(vk_page_next_event(fields, name, sizeof name));
+    const int x = static_cast<int>(fields[0]);
+    const int y = static_cast<int>(fields[1]);
+    switch (kind) {
+      case PageEvent::None:
+        return;
+      case PageEvent::Moved:
+        pointer_.Moved(x, y);
+        break;
+      case PageEvent::Pressed:
+      case PageEvent::Released:
+        pointer_.ButtonChanged(static_cast<int>(fields[2]), kind == PageEvent::Pressed, x, y,
+                               ClockAt(fields[3]));
+        break;
+      case PageEvent::Key: {
+        const NamedKey key = MeaningOfKeyName(name, fields[2] != 0);
+        if (key.kind == NamedKey::Kind::Character) {
+          PushKey(key.value);
+        } else if (key.kind == NamedKey::Kind::Extended && keys_.size() + 2 <= MaxKeys) {
+          PushKey(0);
+          PushKey(key.value);
+        }
+        break;
+      }
+      case PageEvent::Resumed:
+        // Back from the background: the tick goes on from now.
+        if (tickHandler_) nextTickMs_ = NowMs() + TickPeriodMs;
+        break;
+    }
+  }
+}
+
+void WebHost::RunTicks(double nowMs) {
+  if (!tickHandler_ || inTick_) return;
+  if (nowMs - nextTickMs_ > MostTickBacklogMs) nextTickMs_ = nowMs;
+  while (tickHandler_ && nextTickMs_ <= nowMs) {
+    // The speaker's changes in the handler are stamped with the tick's own time, so that the
+    // tunes keep their rhythm however late the tick runs.
+    inTick_ = true;
+    tickMs_ = nextTickMs_;
+    tickHandler_();
+    inTick_ = false;
+    nextTickMs_ += TickPeriodMs;
+  }
+}
+
+double WebHost::UntilNextTick(double nowMs, double longest) const {
+  if (!tickHandler_) return longest;
+  return std::clamp(nextTickMs_ - nowMs, 0.0, longest);
+}
+
+void WebHost::Wait(double ms) {
+  if (open_ && PictureChanged()) Show();
+  vk_page_wait(ms);
+  lastYieldMs_ = NowMs();
+  Service();
+}
+
+void WebHost::YieldIfDue() {
+  if (NowMs() - lastYieldMs_ >= YieldIntervalMs) Wait(0);
+}
+
+// --- Screen ---
+
+bool WebHost::OpenScreen(std::string& reason) {
+  (void)reason;
+  if (!open_) {
+    open_ = true;
+    shown_ = false;
+    vk_page_screen(1);
+    Show();
+  }
+  return true;
+}
+
+void WebHost::CloseScreen() {
+  if (open_) vk_page_screen(0);
+  open_ = false;
+  pointer_.Clear();
+  keys_.clear();
+}
+
+void WebHost::SetCursor(const CursorOverlay& cursor) {
+  cursor_ = cursor;
+}
+
+bool WebHost::PictureChanged() const {
+  if (!shown_) return true;
+  const Framebuffer& screen = TheScreen();
+  if (screen.changes != shownChanges_ || screen.palette != shownPalette_) return true;
+  if (!SameCursor(cursor_, shownCursor_)) return true;
+  const PointerState pointer = pointer_.Live();
+  return cursor_.visible && (pointer.x != shownX_ || pointer.y != shownY_);
+}
+
+void WebHost::Show() {
+  const Framebuffer& screen = TheScreen();
+  ScreenIndices& indices = *composed_;
+  indices = screen.pixels;
+  // The cursor is where the pointer is now, even while the program still reads a moment before.
+  const PointerState pointer = pointer_.Live();
+  if (cursor_.visible) ComposeCursor(indices, cursor_, pointer.x, pointer.y);
+  std::array<Rgb, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = EgaToRgb(screen.palette[i]);
+  std::uint8_t* out = rgba_.data();
+  for (const std::uint8_t index : indices) {
+    const Rgb& rgb = colours[index & 15];
+    out[0] = rgb.red;
+    out[1] = rgb.green;
+    out[2] = rgb.blue;
+    out[3] = 255;
+    out += 4;
+  }
+  vk_page_present(rgba_.data());
+  shown_ = true;
+  shownChanges_ = screen.changes;
+  shownPalette_ = screen.palette;
+  shownCursor_ = cursor_;
+  shownX_ = pointer.x;
+  shownY_ = pointer.y;
+}
+
+void WebHost::Present() {
+  Service();
+  if (open_ && PictureChanged()) Show();
+  YieldIfDue();
+}
+
+// --- Pointer and keyboard ---
+
+PointerState WebHost::ReadPointer(bool mayWait) {
+  Service();
+  if (mayWait && !pointer_.HasNews(ClockNow())) {
+    Wait(UntilNextTick(NowMs(), WaitStepMs));
+  } else {
+    YieldIfDue();
+  }
+  return pointer_.ReadButtons(ClockNow());
+}
+
+PointerState WebHost::ReadPosition() {
+  Service();
+  YieldIfDue();
+  return pointer_.ReadPosition(ClockNow());
+}
+
+void WebHost::MovePointer(int x, int y) {
+  // Motion that came before the move must not undo it.
+  TakeEvents();
+  pointer_.Placed(x, y);
+}
+
+void WebHost::ConfinePointer(const ScreenRect& area) {
+  pointer_.Confine(area);
+}
+
+void WebHost::PushKey(int key) {
+  if (keys_.size() < MaxKeys) keys_.push_back(key);
+}
+
+int WebHost::ReadKey() {
+  for (;;) {
+    Service();
+    if (!keys_.empty()) {
+      const int key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    // No screen to type on: as with no user at a terminal, Enter.
+    if (!open_) return 13;
+    Wait(UntilNextTick(NowMs(), WaitStepMs));
+  }
+}
+
+// --- Time ---
+
+void WebHost::Delay(int ms) {
+  const double deadline = NowMs() + ms;
+  for (;;) {
+    Service();
+    const double now = NowMs();
+    if (now >= deadline) return;
+    Wait(UntilNextTick(now, deadline - now));
+  }
+}
+
+TimeOfDay WebHost::Now() {
+  Service();
+  int fields[4] = {};
+  vk_page_time_of_day(fields);
+  TimeOfDay time;
+  time.hour = static_cast<std::uint16_t>(fields[0]);
+  time.minute = static_cast<std::uint16_t>(fields[1]);
+  time.second = static_cast<std::uint16_t>(std::min(fields[2], 59));
+  time.hundredths = static_cast<std::uint16_t>(fields[3] / 10);
+  return time;
+}
+
+void WebHost::SetTickHandler(void (*handler)()) {
+  if (handler && !tickHandler_) nextTickMs_ = NowMs() + TickPeriodMs;
+  tickHandler_ = handler;
+}
+
+// --- Sound ---
+
+void WebHost::Speaker(double hz, int divisor) {
+  vk_page_tone(hz, divisor, inTick_ ? tickMs_ : NowMs());
+}
+
+void WebHost::Tone(int hz) {
+  Speaker(hz > 0 ? hz : 0, hz > 0 ? -1 : 0);
+}
+
+void WebHost::ToneOff() {
+  Speaker(0, 0);
+}
+
+void WebHost::SpeakerTone(int divisor) {
+  Speaker(SpeakerHz(divisor), divisor == 0 ? 65536 : divisor);
+}
+
+void WebHost::SpeakerOff() {
+  Speaker(0, 0);
+}
+
+// --- Announcements ---
+
+void WebHost::ScreenShown(std::string_view name) {
+  vk_page_announce("screen", name.data(), static_cast<int>(name.size()));
+}
+
+void WebHost::EntryStarted(int row) {
+  const std::string text = std::to_string(row);
+  vk_page_announce("row", text.data(), static_cast<int>(text.size()));
+}
+
+// --- Text screen ---
+
+void WebHost::TextWrite(std::string_view text) {
+  vk_page_text(text.data(), static_cast<int>(text.size()));
+}
+
+void WebHost::TextClear() {
+  vk_page_text_clear();
+}
+
+std::string WebHost::TextReadLine() {
+  // The page has no line to type: as with no user at a terminal.
+  return {};
+}
+
+// --- Ending ---
+
+void WebHost::End(int code) {
+  if (open_) CloseScreen();
+  vk_page_tone(0, 0, NowMs());
+  vk_page_end(code);
+  for (;;) vk_page_halt();
+}

@@ -1,0 +1,89 @@
+// The browser host: the game's screen on a canvas, the pointer from Pointer Events (mouse, pen,
+// touch), the keyboard, the speaker through Web Audio, the page's clocks and the 18.2 Hz tick,
+// all on the page's one thread. The program keeps its blocking loops: the host gives the browser
+// its turn inside its waits and now and then inside polls (Asyncify unwinds the stack there).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cursor_overlay.h"
+#include "platform/host.h"
+#include "platform/hosting/pointer_sampler.h"
+
+class WebHost final : public Host {
+ public:
+  WebHost();
+
+  bool OpenScreen(std::string& reason) override;
+  void CloseScreen() override;
+  void Present() override;
+  void SetCursor(const CursorOverlay& cursor) override;
+
+  PointerState ReadPointer(bool mayWait) override;
+  PointerState ReadPosition() override;
+  void MovePointer(int x, int y) override;
+  void ConfinePointer(const ScreenRect& area) override;
+  int ReadKey() override;
+
+  void Delay(int ms) override;
+  TimeOfDay Now() override;
+  void SetTickHandler(void (*handler)()) override;
+
+  void Tone(int hz) override;
+  void ToneOff() override;
+  void SpeakerTone(int divisor) override;
+  void SpeakerOff() override;
+
+  void ScreenShown(std::string_view name) override;
+  void EntryStarted(int row) override;
+
+  void TextWrite(std::string_view text) override;
+  void TextClear() override;
+  std::string TextReadLine() override;
+
+  [[noreturn]] void End(int code) override;
+
+ private:
+  using Clock = PointerSampler::Clock;
+
+  // Takes the page's input events and runs the ticks that are due.
+  void Service();
+  void TakeEvents();
+  void RunTicks(double nowMs);
+  // Gives the browser its turn for at most `ms`, the picture shown first.
+  void Wait(double ms);
+  // Inside polls: a turn for the browser once YieldIntervalMs has passed since the last.
+  void YieldIfDue();
+  // How long a wait may last before the next tick is due.
+  double UntilNextTick(double nowMs, double longest) const;
+  void Speaker(double hz, int divisor);
+  bool PictureChanged() const;
+  void Show();
+  void PushKey(int key);
+
+  bool open_ = false;
+  PointerSampler pointer_;
+  CursorOverlay cursor_;
+  std::deque<int> keys_;
+
+  void (*tickHandler_)() = nullptr;
+  double nextTickMs_ = 0;
+  double tickMs_ = 0;  // the time of the tick being run, while it runs
+  bool inTick_ = false;
+  double lastYieldMs_ = 0;
+
+  // What the canvas shows.
+  bool shown_ = false;
+  std::uint64_t shownChanges_ = 0;
+  std::array<std::uint8_t, 16> shownPalette_{};
+  CursorOverlay shownCursor_;
+  int shownX_ = -1;
+  int shownY_ = -1;
+  std::unique_ptr<ScreenIndices> composed_;
+  std::vector<std::uint8_t> rgba_;
+};

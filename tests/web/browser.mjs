@@ -1,0 +1,66 @@
+// Debian's Chromium, headless, driven by puppeteer-core over the DevTools protocol, on the page
+// served from 127.0.0.1.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {execFileSync} from 'node:child_process';
+import puppeteer from 'puppeteer-core';
+import {serve} from './serve.mjs';
+
+// The browser: VK_CHROMIUM, else chromium on the PATH.
+export function chromiumPath() {
+  if (process.env.VK_CHROMIUM) return process.env.VK_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).trim();
+    } catch {}
+  }
+  throw new Error('no chromium on the PATH (apt-get install chromium, or set VK_CHROMIUM)');
+}
+
+// Serves `folder`, starts the browser with a fresh profile; `close()` ends both.
+export async function startBrowser(folder) {
+  const server = await serve(folder);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlen-kesh-chromium-'));
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`, '--autoplay-policy=user-gesture-required',
+    '--window-size=1400,1100',
+  ];
+  // Chromium's sandbox cannot start as root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args,
+    ignoreDefaultArgs: ['--headless=new'],
+    defaultViewport: null,
+  });
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    browser,
+    base,
+    async close() {
+      await browser.close().catch(() => {});
+      await new Promise((resolve) => server.close(resolve));
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// A new page whose console is recorded: every error and warning, and every uncaught error.
+export async function openPage(session, query = '', viewport = {width: 1300, height: 1000}) {
+  const page = await session.browser.newPage();
+  await page.setViewport(viewport);
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warn' || message.type() === 'warning') {
+      problems.push(`console ${message.type()}: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
+  await page.goto(session.base + (query ? `?${query}` : ''));
+  return {page, problems};
+}
