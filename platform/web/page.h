@@ -22,9 +22,10 @@ void vk_page_present(const unsigned char* rgba);
 // Shows or hides the canvas (the graphics screen opened or closed).
 void vk_page_screen(int open);
 
-// The speaker sounds `hz` (0: silent) from `atMs` on; `divisor` is the timer's divisor when the
-// music player set it, -1 for a tone given in Hz, 0 when silenced.
-void vk_page_tone(double hz, int divisor, double atMs);
+// The speaker sounds `hz` (0: silent) from `atMs` on. For the page's record: `music` 1 when the
+// music player set it, with `value` its timer divisor, else 0 with `value` the tone's Hz; `value`
+// is 0 when the speaker stops.
+void vk_page_tone(double hz, int music, int value, double atMs);
 
 // An announcement for the page's own record (window.vorlenKesh): `kind` "screen" or "row".
 void vk_page_announce(const char* kind, const char* text, int length);
@@ -32,6 +33,10 @@ void vk_page_announce(const char* kind, const char* text, int length);
 // Text of the text screen.
 void vk_page_text(const char* text, int length);
 void vk_page_text_clear();
+
+// The seed for the program's generator that the page's address gives (seed=N, for tests): 1 and
+// the seed, or 0.
+int vk_page_seed(double* seed);
 
 // The local time of day: hours, minutes, seconds, milliseconds.
 void vk_page_time_of_day(int* fields);

@@ -128,16 +128,34 @@ mergeInto(LibraryManager.library, {
         VkPage.push([1, at[0], at[1], 0, 0]);
       }
 
+      // A mouse or a pen: its buttons as they are after each event (a second button pressed
+      // while one is held comes as a move), each change where it happened.
+      var held = 0;
+      function buttonsOf(event) {
+        if (event.pointerType === 'touch') return held;
+        var buttons = event.buttons;
+        if (buttons === undefined) buttons = held;
+        return (buttons & 1 ? 1 : 0) | (buttons & 2 ? 2 : 0);
+      }
+      function follow(event) {
+        var at = VkPage.toGame(event.clientX, event.clientY);
+        var now = performance.now();
+        var buttons = buttonsOf(event);
+        move(at);
+        for (var button = 1; button <= 2; ++button) {
+          if ((buttons & button) && !(held & button)) press(button, at, now);
+          if (!(buttons & button) && (held & button)) release(button, at, now);
+        }
+        held = buttons;
+      }
+
       canvas.addEventListener('pointerdown', function(event) {
         event.preventDefault();
         VkPage.startAudio();
         try { canvas.setPointerCapture(event.pointerId); } catch (e) {}
         var at = VkPage.toGame(event.clientX, event.clientY);
-        var now = performance.now();
         if (event.pointerType !== 'touch') {
-          var button = event.button === 0 ? 1 : event.button === 2 ? 2 : 0;
-          move(at);
-          if (button) press(button, at, now);
+          follow(event);
           return;
         }
         if (touches.size >= 1) {
@@ -168,7 +186,7 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointermove', function(event) {
         var at = VkPage.toGame(event.clientX, event.clientY);
         if (event.pointerType !== 'touch') {
-          move(at);
+          follow(event);
           return;
         }
         var touch = touches.get(event.pointerId);
@@ -188,9 +206,7 @@ mergeInto(LibraryManager.library, {
         var at = VkPage.toGame(event.clientX, event.clientY);
         var now = performance.now();
         if (event.pointerType !== 'touch') {
-          var button = event.button === 0 ? 1 : event.button === 2 ? 2 : 0;
-          move(at);
-          if (button) release(button, at, now);
+          follow(event);
           return;
         }
         var touch = touches.get(event.pointerId);
@@ -305,8 +321,8 @@ mergeInto(LibraryManager.library, {
   },
 
   vk_page_tone__deps: ['$VkPage'],
-  vk_page_tone: function(hz, divisor, atMs) {
-    VkPage.record().tones.push({hz: hz, divisor: divisor, at: atMs});
+  vk_page_tone: function(hz, music, value, atMs) {
+    VkPage.record().tones.push({kind: music ? 'speaker' : 'tone', value: value, hz: hz, at: atMs});
     if (!VkPage.audio || VkPage.muted) return;
     var at = VkPage.audioTime(atMs);
     var audible = hz >= 20 && hz < VkPage.audio.sampleRate / 2;
@@ -335,6 +351,13 @@ mergeInto(LibraryManager.library, {
   vk_page_text_clear: function() {
     var out = document.getElementById('text');
     if (out) out.textContent = '';
+  },
+
+  vk_page_seed: function(seed) {
+    var found = /(?:^|[?&])seed=(\d+)(?:&|$)/.exec(location.search);
+    if (!found) return 0;
+    HEAPF64[seed >> 3] = Number(found[1]);
+    return 1;
   },
 
   vk_page_time_of_day: function(fields) {

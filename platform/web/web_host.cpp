@@ -265,6 +265,13 @@ TimeOfDay WebHost::Now() {
   return time;
 }
 
+bool WebHost::SeedOverride(std::uint64_t& seed) {
+  double given = 0;
+  if (!vk_page_seed(&given)) return false;
+  seed = static_cast<std::uint64_t>(given);
+  return true;
+}
+
 void WebHost::SetTickHandler(void (*handler)()) {
   if (handler && !tickHandler_) nextTickMs_ = NowMs() + TickPeriodMs;
   tickHandler_ = handler;
@@ -272,24 +279,30 @@ void WebHost::SetTickHandler(void (*handler)()) {
 
 // --- Sound ---
 
-void WebHost::Speaker(double hz, int divisor) {
-  vk_page_tone(hz, divisor, inTick_ ? tickMs_ : NowMs());
+void WebHost::Speaker(double hz, bool music, int value) {
+  vk_page_tone(hz, music ? 1 : 0, value, inTick_ ? tickMs_ : NowMs());
 }
 
 void WebHost::Tone(int hz) {
-  Speaker(hz > 0 ? hz : 0, hz > 0 ? -1 : 0);
+  toneOn_ = true;
+  Speaker(hz > 0 ? hz : 0, false, hz);
 }
 
 void WebHost::ToneOff() {
-  Speaker(0, 0);
+  if (!toneOn_) return;
+  toneOn_ = false;
+  Speaker(0, false, 0);
 }
 
 void WebHost::SpeakerTone(int divisor) {
-  Speaker(SpeakerHz(divisor), divisor == 0 ? 65536 : divisor);
+  speakerOn_ = true;
+  Speaker(SpeakerHz(divisor), true, divisor);
 }
 
 void WebHost::SpeakerOff() {
-  Speaker(0, 0);
+  if (!speakerOn_) return;
+  speakerOn_ = false;
+  Speaker(0, true, 0);
 }
 
 // --- Announcements ---
@@ -322,7 +335,7 @@ std::string WebHost::TextReadLine() {
 
 void WebHost::End(int code) {
   if (open_) CloseScreen();
-  vk_page_tone(0, 0, NowMs());
+  vk_page_tone(0, 0, 0, NowMs());
   vk_page_end(code);
   for (;;) vk_page_halt();
 }

@@ -32,6 +32,7 @@ class WebHost final : public Host {
 
   void Delay(int ms) override;
   TimeOfDay Now() override;
+  bool SeedOverride(std::uint64_t& seed) override;
   void SetTickHandler(void (*handler)()) override;
 
   void Tone(int hz) override;
@@ -61,7 +62,9 @@ class WebHost final : public Host {
   void YieldIfDue();
   // How long a wait may last before the next tick is due.
   double UntilNextTick(double nowMs, double longest) const;
-  void Speaker(double hz, int divisor);
+  // The speaker sounds `hz` from now, or from the tick's time inside the tick; `value` is the
+  // tone's Hz or the music player's divisor, 0 when it stops, for the page's record.
+  void Speaker(double hz, bool music, int value);
   bool PictureChanged() const;
   void Show();
   void PushKey(int key);
@@ -70,6 +73,9 @@ class WebHost final : public Host {
   PointerSampler pointer_;
   CursorOverlay cursor_;
   std::deque<int> keys_;
+
+  bool toneOn_ = false;
+  bool speakerOn_ = false;
 
   void (*tickHandler_)() = nullptr;
   double nextTickMs_ = 0;
