@@ -10,6 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 # Most specific first: a file belongs to the first folder whose path begins its own.
 set(layers
     platform/sdl
+    platform/web
     platform/headless
     platform/desktop
     platform/hosting
@@ -29,6 +30,7 @@ set(uses_platform/desktop platform)
 set(uses_platform/hosting platform)
 set(uses_platform/sdl platform platform/hosting platform/desktop)
 set(uses_platform/headless platform platform/desktop)
+set(uses_platform/web platform platform/hosting)
 set(uses_mouse platform)
 set(uses_music platform)
 set(uses_screens mouse music platform engine)
@@ -42,6 +44,7 @@ set(uses_shell
     platform/desktop
     platform/sdl
     platform/headless
+    platform/web
     engine)
 set(uses_tools/lab engine platform platform/desktop)
 set(uses_tools/icongen screens mouse music platform platform/desktop platform/headless engine)

@@ -172,7 +172,8 @@ mergeInto(LibraryManager.library, {
                                         x: event.clientX, y: event.clientY, timer: 0});
           return;
         }
-        var touch = {state: 'down', start: at, x: event.clientX, y: event.clientY, timer: 0};
+        var touch = {state: 'down', start: at, last: at, x: event.clientX, y: event.clientY,
+                     timer: 0};
         touch.timer = setTimeout(function() {
           if (touch.state !== 'down') return;
           touch.state = 'right';
@@ -199,6 +200,7 @@ mergeInto(LibraryManager.library, {
           touch.state = 'drag';
           press(1, touch.start, performance.now());
         }
+        touch.last = at;
         if (touch.state === 'drag' || touch.state === 'right') move(at);
       });
 
@@ -212,6 +214,8 @@ mergeInto(LibraryManager.library, {
         var touch = touches.get(event.pointerId);
         if (!touch) return;
         touches.delete(event.pointerId);
+        // Where the finger was last seen: a touch screen may give the end of a touch no place.
+        at = touch.last || touch.start;
         clearTimeout(touch.timer);
         var cancelled = event.type === 'pointercancel';
         if (touch.state === 'down' && !cancelled) {

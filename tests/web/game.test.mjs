@@ -21,7 +21,7 @@ const failures = process.env.VK_WEB_FAILURES || path.join(os.tmpdir(), 'vorlen-k
 const Seed = 5;
 // Long enough for the slowest state to come (the computer's play of a code, with its tunes)
 // on a loaded machine; a state that comes sooner is taken at once.
-const StateTimeout = 120000;
+const StateTimeout = Number(process.env.VK_WEB_STATE_TIMEOUT || 120000);
 
 // Colours as the palette shows them.
 const Red = [0xaa, 0x00, 0x00];
@@ -342,6 +342,77 @@ test('a game in the browser shows what the headless runner shows, and sounds its
   await until(page, (k) => k.ended);
   const end = await record(page);
   assert.equal(end.exitCode, 0);
+  assert.ok(await page.$eval('#ended', (e) => getComputedStyle(e).display !== 'none'));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Touches as a touch screen sends them, through the DevTools protocol: each a list of fingers
+// (game pixels) that are down.
+async function touchScreen(page, rect) {
+  const client = await page.createCDPSession();
+  const points = (fingers) => fingers.map(([x, y], id) => ({...onPage(rect, x, y), id}));
+  const send = (type, fingers) =>
+    client.send('Input.dispatchTouchEvent', {type, touchPoints: points(fingers)});
+  return {
+    start: (...fingers) => send('touchStart', fingers),
+    move: (...fingers) => send('touchMove', fingers),
+    end: () => send('touchEnd', []),
+    async tap(x, y) {
+      await send('touchStart', [[x, y]]);
+      await send('touchEnd', []);
+    },
+  };
+}
+
+// Waits until the canvas shows the colour at (x, y).
+async function untilPixel(page, x, y, colour) {
+  const deadline = Date.now() + StateTimeout;
+  let seen;
+  do {
+    const pixels = await canvasPixels(page);
+    seen = [...pixels.subarray((y * 640 + x) * 3, (y * 640 + x) * 3 + 3)];
+    if (seen.join() === colour.join()) return;
+    await page.waitForFunction(() => true, {polling: 'raf'});
+  } while (Date.now() < deadline);
+  assert.fail(`the canvas shows ${seen} at (${x}, ${y}), not ${colour}`);
+}
+
+test('on a touch screen: a long press is the right button, a finger drags a peg, two fingers end',
+     async () => {
+  const {page, problems} = await openPage(session, `seed=${Seed}&mute`,
+                                          {width: 900, height: 760, hasTouch: true, isMobile: true});
+  await untilScreen(page, 'intro');
+  const rect = await canvasRect(page);
+  const touch = await touchScreen(page, rect);
+
+  // The intro card goes on the right button: a finger held still until it does.
+  await expectShot(page, 'intro', [430, 479], (pixels) => !uniform(pixels, 430, 479));
+  await touch.start([319, 90]);
+  await untilScreen(page, 'monitor');
+  await touch.end();
+
+  // Taps are clicks of the left button.
+  await touch.tap(100, 220);
+  await untilScreen(page, 'menu');
+  await touch.tap(100, 180);
+  await untilScreen(page, 'difficulty');
+  await touch.tap(220, 300);
+  await until(page, (k) => k.rows.includes(1));
+
+  // A peg dragged by a finger from the colour column to the first hole.
+  await touch.start([25, 410]);
+  for (const [x, y] of [[60, 412], [150, 415], [250, 418], [325, 420]]) await touch.move([x, y]);
+  await touch.end();
+  // (Left of the hole's middle, where the cursor is not.)
+  await untilPixel(page, 318, 418, Red);
+
+  // A tap of two fingers is the right button, which on the board ends the program.
+  await touch.start([500, 200], [540, 200]);
+  await touch.end();
+  await until(page, (k) => k.ended);
+  // The runner's code for the same way out.
+  assert.equal((await record(page)).exitCode, 1);
   assert.ok(await page.$eval('#ended', (e) => getComputedStyle(e).display !== 'none'));
   assert.deepEqual(problems, []);
   await page.close();
