@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as released, with the release files made and
-# checked and made again to compare, once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time each.
+# checked and made again to compare, the web page in a real Chromium, once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time each.
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 
-vk_install_packages "${VK_BUILD_PACKAGES[@]}" "${VK_RELEASE_PACKAGES[@]}" "${VK_TEST_PACKAGES[@]}"
+vk_install_packages "${VK_BUILD_PACKAGES[@]}" "${VK_RELEASE_PACKAGES[@]}" "${VK_TEST_PACKAGES[@]}" \
+  "${VK_WEB_PACKAGES[@]}" "${VK_WEB_TEST_PACKAGES[@]}"
 
 echo "== Release build and tests"
 vk_build release -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -15,6 +16,12 @@ echo "== Release files: the Debian package, its checks, two builds that give the
 "$VK_ROOT/tools/release.sh"
 bash "$VK_ROOT/tests/package/check_package.sh" "$VK_ROOT" "$VK_ROOT/dist"
 bash "$VK_ROOT/tests/package/check_reproducible.sh" "$VK_ROOT"
+
+echo "== The page in a real Chromium, against the headless runner"
+# tools/release.sh built the page (web.sh build) into build/web.
+(cd "$VK_ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error &&
+  VK_WEB_DIR="$VK_ROOT/build/web" VK_HEADLESS="$VK_ROOT/build/release/shell/vorlen-kesh-headless" \
+    VK_WEB_FAILURES="$VK_ROOT/build/web-failures" node --test)
 
 echo "== Sanitizer build and tests"
 vk_build sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVK_SANITIZE=ON \

@@ -10,6 +10,9 @@ VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core li
 # What building the web page needs besides (web.sh): Debian's emscripten, whose optimiser runs on
 # node with Debian's acorn. Nothing is fetched at build time (emscripten's ports are not used).
 VK_WEB_PACKAGES=(emscripten node-acorn nodejs)
+# What the page's test needs besides (tests/web): Debian's Chromium, and npm for the pinned
+# puppeteer-core that drives it.
+VK_WEB_TEST_PACKAGES=(chromium npm)
 # What making the release files needs besides (tools/release.sh): Debian's build flags and
 # dpkg-shlibdeps, which finds the package's dependencies, and file, with which CPack finds the
 # programs among the files.

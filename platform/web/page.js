@@ -289,6 +289,8 @@ mergeInto(LibraryManager.library, {
 
   vk_page_wait__deps: ['$VkPage'],
   vk_page_wait: function(ms) {
+    // A build without Asyncify (only to measure what it costs) cannot wait.
+    if (typeof Asyncify === 'undefined') return;
     Asyncify.handleSleep(function(wakeUp) {
       var timer = 0;
       VkPage.wake = function() {
@@ -308,6 +310,7 @@ mergeInto(LibraryManager.library, {
   },
 
   vk_page_halt: function() {
+    if (typeof Asyncify === 'undefined') throw 'unwind';
     Asyncify.handleSleep(function() {});
   },
 
@@ -338,8 +341,11 @@ mergeInto(LibraryManager.library, {
   vk_page_announce: function(kind, text, length) {
     var value = UTF8ToString(text, length);
     var record = VkPage.record();
-    if (kind && UTF8ToString(kind) === 'row') {
+    var what = UTF8ToString(kind);
+    if (what === 'row') {
       record.rows.push(Number(value));
+    } else if (what === 'bench') {
+      record.bench = value;
     } else {
       record.screen = value;
       record.screens.push(value);
