@@ -2,7 +2,8 @@
 // search hooks poll the right button at every node of the search, through the browser host), to
 // set beside the lab tool's times of the same size. Its figures go to the page's record
 // (window.vorlenKesh.bench): "games G tries T ms M", M the mean milliseconds per game. The page's
-// address gives the size and the count: ?holes=10&colours=10&games=100&seed=1.
+// address gives the size and the count: ?holes=10&colours=10&games=100&seed=1; hooks=0 plays
+// without the hooks, as the lab tool does.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -36,12 +37,13 @@ int main() {
   const int colours = Setting("colours", 10);
   const int games = Setting("games", 100);
   SeedRandom(static_cast<std::uint64_t>(Setting("seed", 1)));
-  BoardSearchHooks hooks;
+  BoardSearchHooks boardHooks;
+  StrategyHooks* hooks = Setting("hooks", 1) ? &boardHooks : nullptr;
   long tries = 0;
   const double start = emscripten_get_now();
   for (int game = 0; game < games; ++game) {
     const Code secret = MakeSecret(holes, colours, RandomBelow);
-    tries += RunStrategy2(holes, colours, secret, RandomBelow, &hooks);
+    tries += RunStrategy2(holes, colours, secret, RandomBelow, hooks);
   }
   const double ms = (emscripten_get_now() - start) / games;
   char line[96];

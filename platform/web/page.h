@@ -4,8 +4,9 @@
 
 extern "C" {
 
-// Sets up the canvas, the pointer and keyboard listeners, the sound and the buttons.
-void vk_page_start();
+// Sets up the canvas, the pointer and keyboard listeners, the sound and the buttons. The page
+// keeps the number of input events waiting in `*pending`.
+void vk_page_start(volatile int* pending);
 
 // The oldest input event that came, if any: its kind (PageEvent) is returned, its fields go to
 // `fields` (x, y, button or key value, time), a key's name to `name` (NUL-terminated).

@@ -26,10 +26,18 @@ mergeInto(LibraryManager.library, {
       return window.vorlenKesh;
     },
 
+    // Where the program reads how many events wait, without a call.
+    pending: 0,
+
     push: function(event) {
       if (VkPage.events.length >= VkPage.maxEvents) VkPage.events.shift();
       VkPage.events.push(event);
+      VkPage.counted();
       VkPage.wakeUp();
+    },
+
+    counted: function() {
+      if (VkPage.pending) HEAP32[VkPage.pending >> 2] = VkPage.events.length;
     },
 
     wakeUp: function() {
@@ -264,8 +272,9 @@ mergeInto(LibraryManager.library, {
   },
 
   vk_page_start__deps: ['$VkPage'],
-  vk_page_start: function() {
+  vk_page_start: function(pending) {
     var record = VkPage.record();
+    VkPage.pending = pending;
     VkPage.canvas = document.getElementById('screen');
     VkPage.context = VkPage.canvas.getContext('2d', {alpha: false});
     VkPage.image = VkPage.context.createImageData(640, 480);
@@ -281,6 +290,7 @@ mergeInto(LibraryManager.library, {
   vk_page_next_event__deps: ['$VkPage'],
   vk_page_next_event: function(fields, name, nameSize) {
     var event = VkPage.events.shift();
+    VkPage.counted();
     if (!event) return 0;
     for (var i = 0; i < 4; ++i) HEAPF64[(fields >> 3) + i] = event[i + 1];
     stringToUTF8(event[5] || '', name, nameSize);
@@ -318,7 +328,8 @@ mergeInto(LibraryManager.library, {
   vk_page_present: function(rgba) {
     VkPage.image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
     VkPage.context.putImageData(VkPage.image, 0, 0);
-    VkPage.record().presents++;
+    var record = VkPage.record();
+    if (!record.presents++) record.firstPresentAt = performance.now();
   },
 
   vk_page_screen__deps: ['$VkPage'],

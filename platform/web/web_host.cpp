@@ -27,6 +27,8 @@ constexpr double YieldIntervalMs = 10;
 // long, so the read after it comes in time.
 constexpr double WaitStepMs = 30;
 constexpr std::size_t MaxKeys = 32;
+// A poll without events is answered from the clock as read this many polls before at most.
+constexpr int QuickPolls = 64;
 
 double NowMs() {
   return emscripten_get_now();
@@ -52,15 +54,21 @@ bool SameCursor(const CursorOverlay& a, const CursorOverlay& b) {
 WebHost::WebHost()
     : composed_(std::make_unique<ScreenIndices>()),
       rgba_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4) {
-  vk_page_start();
+  vk_page_start(&pendingEvents_);
   lastYieldMs_ = NowMs();
 }
 
 // --- Events, ticks and turns ---
 
 void WebHost::Service() {
+  quickPolls_ = 0;
+  nowMs_ = NowMs();
   TakeEvents();
-  RunTicks(NowMs());
+  RunTicks(nowMs_);
+}
+
+bool WebHost::QuickPoll() {
+  return pendingEvents_ == 0 && ++quickPolls_ < QuickPolls;
 }
 
 void WebHost::TakeEvents() {
@@ -198,6 +206,7 @@ void WebHost::Present() {
 // --- Pointer and keyboard ---
 
 PointerState WebHost::ReadPointer(bool mayWait) {
+  if (!mayWait && QuickPoll()) return pointer_.ReadButtons(ClockAt(nowMs_));
   Service();
   if (mayWait && !pointer_.HasNews(ClockNow())) {
     Wait(UntilNextTick(NowMs(), WaitStepMs));
@@ -208,6 +217,7 @@ PointerState WebHost::ReadPointer(bool mayWait) {
 }
 
 PointerState WebHost::ReadPosition() {
+  if (QuickPoll()) return pointer_.ReadPosition(ClockAt(nowMs_));
   Service();
   YieldIfDue();
   return pointer_.ReadPosition(ClockNow());

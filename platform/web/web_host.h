@@ -60,6 +60,10 @@ class WebHost final : public Host {
   void Wait(double ms);
   // Inside polls: a turn for the browser once YieldIntervalMs has passed since the last.
   void YieldIfDue();
+  // A poll that goes on without waiting may be answered from what the host holds: no event
+  // waits, and the clock was read a few polls ago. The search polls the pointer at every node,
+  // so such a poll costs no call to the page.
+  bool QuickPoll();
   // How long a wait may last before the next tick is due.
   double UntilNextTick(double nowMs, double longest) const;
   // The speaker sounds `hz` from now, or from the tick's time inside the tick; `value` is the
@@ -68,6 +72,10 @@ class WebHost final : public Host {
   bool PictureChanged() const;
   void Show();
   void PushKey(int key);
+
+  volatile int pendingEvents_ = 0;  // kept by the page
+  int quickPolls_ = 0;
+  double nowMs_ = 0;  // the clock as last read
 
   bool open_ = false;
   PointerSampler pointer_;
