@@ -31,12 +31,15 @@ TEST(KeyNames, TheKeysWithoutTextAsTheWindowHasThem) {
     const char* name;
     SDL_Keycode key;
   } cases[] = {
-      {"Enter", SDLK_RETURN},       {"Backspace", SDLK_BACKSPACE}, {"Escape", SDLK_ESCAPE},
-      {"Tab", SDLK_TAB},            {"ArrowUp", SDLK_UP},          {"ArrowDown", SDLK_DOWN},
-      {"ArrowLeft", SDLK_LEFT},     {"ArrowRight", SDLK_RIGHT},    {"Home", SDLK_HOME},
-      {"End", SDLK_END},            {"PageUp", SDLK_PAGEUP},       {"PageDown", SDLK_PAGEDOWN},
-      {"Insert", SDLK_INSERT},      {"Delete", SDLK_DELETE},       {"F1", SDLK_F1},
-      {"F5", SDLK_F5},              {"F10", SDLK_F10},             {"F11", SDLK_F11},
+      {"Enter", SDLK_RETURN},   {"Backspace", SDLK_BACKSPACE},
+      {"Escape", SDLK_ESCAPE},  {"Tab", SDLK_TAB},
+      {"ArrowUp", SDLK_UP},     {"ArrowDown", SDLK_DOWN},
+      {"ArrowLeft", SDLK_LEFT}, {"ArrowRight", SDLK_RIGHT},
+      {"Home", SDLK_HOME},      {"End", SDLK_END},
+      {"PageUp", SDLK_PAGEUP},  {"PageDown", SDLK_PAGEDOWN},
+      {"Insert", SDLK_INSERT},  {"Delete", SDLK_DELETE},
+      {"F1", SDLK_F1},          {"F5", SDLK_F5},
+      {"F10", SDLK_F10},        {"F11", SDLK_F11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
