@@ -7,6 +7,7 @@ source "$(dirname "$0")/tools/setup.sh"
 
 vk_install_packages "${VK_BUILD_PACKAGES[@]}" "${VK_RELEASE_PACKAGES[@]}" "${VK_TEST_PACKAGES[@]}" \
   "${VK_WEB_PACKAGES[@]}" "${VK_WEB_TEST_PACKAGES[@]}"
+vk_install_npm
 
 echo "== Release build and tests"
 vk_build release -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -9,6 +9,8 @@ source "$(dirname "$0")/setup.sh"
 export NODE_PATH=/usr/share/nodejs
 
 "$VK_ROOT/web.sh" build
+vk_install_packages "${VK_WEB_TEST_PACKAGES[@]}"
+vk_install_npm
 vk_configure release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$VK_ROOT/build/release" --parallel "$(nproc)" --target vorlen-kesh-lab
 variants=()

@@ -11,8 +11,8 @@ VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core li
 # node with Debian's acorn. Nothing is fetched at build time (emscripten's ports are not used).
 VK_WEB_PACKAGES=(emscripten node-acorn nodejs)
 # What the page's test needs besides (tests/web): Debian's Chromium, and npm for the pinned
-# puppeteer-core that drives it.
-VK_WEB_TEST_PACKAGES=(chromium npm)
+# puppeteer-core that drives it (vk_install_npm).
+VK_WEB_TEST_PACKAGES=(chromium)
 # What making the release files needs besides (tools/release.sh): Debian's build flags and
 # dpkg-shlibdeps, which finds the package's dependencies, and file, with which CPack finds the
 # programs among the files.
@@ -52,6 +52,12 @@ vk_install_packages() {
   "${sudo[@]}" apt-get update
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Installs Debian's npm unless there is an npm already: a Node.js from elsewhere brings its own,
+# and Debian's package would conflict with it.
+vk_install_npm() {
+  command -v npm >/dev/null 2>&1 || vk_install_packages npm
 }
 
 # vk_configure NAME [CMAKE OPTIONS...]: configures build/NAME.

@@ -10,10 +10,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
 import {openPage, startBrowser} from './browser.mjs';
 import {readPng, writePng} from './png.mjs';
 
-const root = path.resolve(import.meta.dirname, '../..');
+const root = fileURLToPath(new URL('../..', import.meta.url));
 const webDir = process.env.VK_WEB_DIR || path.join(root, 'build/web');
 const headless = process.env.VK_HEADLESS || path.join(root, 'build/release/shell/vorlen-kesh-headless');
 // Where the canvas is written when it differs from a shot.
