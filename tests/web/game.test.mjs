@@ -1,11 +1,11 @@
 // The page in a real Chromium, driven with real input through the DevTools protocol, against the
 // headless runner after the same actions: its canvas shows the runner's shots pixel for pixel
-// (cursor included), its speaker asked Web Audio for the tones of the runner's trace, a touch
-// screen plays it, and its console stays clean.
+// (cursor included), its speaker asked Web Audio for the tones of the runner's trace, its
+// keyboard types names, a touch screen plays it, and its console stays clean.
 //
 //   VK_WEB_DIR=build/web VK_HEADLESS=build/release/shell/vorlen-kesh-headless node --test
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -85,6 +85,22 @@ press right
 release right
 `;
 
+const namesScript = `
+await Color Monitor
+click 100 220
+await Quit to DOS
+click 100 380
+await Computer
+type computer
+key enter
+await Second player
+type Ann
+move 500 400
+shot names.png
+key enter
+await level
+`;
+
 // Pegs dragged from the colour column (its peg at y) to a hole (x, y).
 function drags(moves) {
   return moves.map(([from, x, y]) => `move 25 ${from}\npress left\nmove ${x} ${y}\nrelease left`)
@@ -105,6 +121,13 @@ before(async () => {
   for (const name of ['intro', 'monitor', 'menu', 'hard', 'computer', 'comparison', 'end']) {
     shots[name] = readPng(path.join(reference, `${name}.png`));
   }
+  // The names of a match typed on the keyboard: the first ends with Enter, the second is on the
+  // screen.
+  fs.writeFileSync(path.join(reference, 'names.script'), namesScript);
+  const run = spawnSync(headless, ['--script', 'names.script', '--seed', String(Seed), '--',
+                                   'introoff', 'endoff'], {cwd: reference, stdio: 'ignore'});
+  assert.equal(run.status, 3, 'the runner plays the names script to its end');
+  shots.names = readPng(path.join(reference, 'names.png'));
   trace = fs.readFileSync(path.join(reference, 'flow.trace'), 'utf8').split('\n');
   session = await startBrowser(webDir);
 });
@@ -344,6 +367,25 @@ test('a game in the browser shows what the headless runner shows, and sounds its
   const end = await record(page);
   assert.equal(end.exitCode, 0);
   assert.ok(await page.$eval('#ended', (e) => getComputedStyle(e).display !== 'none'));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the names screen reads the keyboard as the window does', async () => {
+  const {page, problems} = await openPage(session, `introoff&endoff&seed=${Seed}&mute`);
+  await untilScreen(page, 'monitor');
+  const input = mouse(page, await canvasRect(page));
+  await input.click(100, 220);
+  await untilScreen(page, 'menu');
+  await input.click(100, 380);
+  await untilScreen(page, 'names');
+  await page.keyboard.type('computer');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('Ann');
+  await input.move(500, 400);
+  await expectShot(page, 'names');
+  await page.keyboard.press('Enter');
+  await untilScreen(page, 'difficulty');
   assert.deepEqual(problems, []);
   await page.close();
 });
