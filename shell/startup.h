@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "screens/session.h"
+
 // The fonts installed, the drivers and fonts linked, the random seed, graphics opened, the
-// palette, the calibration and the monitor type, in this order.
-void SetUp(std::int16_t& speedFactor, std::uint8_t& monochromeFlag);
+// palette, the calibration and the monitor type, in this order. Returns what they measured and
+// chose: the session of this run.
+Session SetUp();
 
 // A driver or font could not be linked: its name and the library's message on the text screen,
 // exit code 1.
