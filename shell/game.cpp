@@ -66,14 +66,13 @@ void RunMenuItem(const Session& session, std::uint8_t item) {
 }
 
 void RunGame(const std::vector<std::string>& args) {
-  SetProgramArguments(args);
   InitMusic();
   try {
-    const Session session = SetUp();
+    const Session session = SetUp(args);
     for (std::uint8_t item = 0; (item = ChooseMenuItem(session)) != QuitItem;) {
       RunMenuItem(session, item);
     }
-    ShowEnd();
+    ShowEnd(session.endCard);
   } catch (const std::bad_alloc&) {
     // The message goes to the text screen, so graphics close first.
     if (GraphicsOpen()) CloseGraph();

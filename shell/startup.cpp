@@ -31,15 +31,17 @@ void StartGraphics() {
   ImageBuffer.assign(ImageSize(10, 10, 30, 30), 0);
 }
 
-Session SetUp() {
+Session SetUp(const std::vector<std::string>& args) {
+  Session session;
+  session.introCard = ReadCardOptions(args, IntroOff, IntroTuneOff);
+  session.endCard = ReadCardOptions(args, EndOff, EndTuneOff);
   InstallFonts();
   if (const char* failed = LinkGraphicsItems()) AbortStartUp(failed);
   Randomize();
   StartGraphics();
   SetGamePalette();
-  Session session;
   CalibrateSpeed(session.speedFactor);
-  ShowIntro(static_cast<std::uint16_t>(session.speedFactor));
+  ShowIntro(static_cast<std::uint16_t>(session.speedFactor), session.introCard);
   // Whatever is left of the intro tune ends with the intro.
   StopMusic();
   ChooseMonitorType(session, session.monochromeFlag);

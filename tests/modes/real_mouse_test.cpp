@@ -56,7 +56,7 @@ TEST(ProblemSolvingUnderARealMouse, TheGuessAfterAnAnswerStartsWithAPressThatMov
     ResetMouseDriver();
     SeedRandom(1);
     SetGamePalette();
-    const Session session{12, false};
+    const Session session;  // the nominal speed factor, 12, and a colour monitor
     const Board board = DrawBoard(session, 2, 2);
     ImageBuffer.assign(ImageSize(10, 10, 30, 30), 0);
     // The user does no more: the game waits for the second peg of the second guess.

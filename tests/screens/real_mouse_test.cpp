@@ -40,8 +40,9 @@ class RealMouseTest : public ::testing::Test {
     return std::find(host->events.begin(), host->events.end(), "tone 700") != host->events.end();
   }
 
-  // As calibrated on a machine of today: a pin's flight takes longer than a change is kept.
-  const Session session{12, false};
+  // The nominal speed factor, 12, as calibrated on a machine of today: a pin's flight takes
+  // longer than a change is kept.
+  const Session session;
   Board board;
   std::unique_ptr<RealMouseHost> host;
 };
