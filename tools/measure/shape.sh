@@ -36,15 +36,14 @@ else
   echo "(universal-ctags is not installed)"
 fi
 
-echo "== Mutable variables at namespace scope or static in functions, by folder (objdump: objects"
-echo "   in .data and .bss, not in .data.rel.ro; a const object made at start-up counts too)"
+echo "== Mutable variables at namespace scope or static in functions, by folder (objdump: the libraries'"
+echo "   objects in .data and .bss, not in .data.rel.ro; a const object made at start-up counts too)"
 if [ -d "$build" ]; then
   total=0
   for folder in engine platform mouse music screens modes shell; do
     [ -d "$build/$folder" ] || continue
     # The hosts' own folders under platform/ count with it.
-    # shellcheck disable=SC2046
-    names=$(find "$build/$folder" -path '*/CMakeFiles/*' -name '*.o' -print0 |
+    names=$(find "$build/$folder" -name '*.a' -not -path '*/layers/*' -print0 |
       xargs -0 -r objdump -t -C 2>/dev/null |
       awk '$3 == "O" && ($4 ~ /^\.(data|bss)(\.|$)/) && $4 !~ /^\.data\.rel\.ro/ {
         $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' |
