@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <type_traits>
+
+#include "impossible_state.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -16,13 +17,13 @@ namespace {
 
 // Appends every completion of a packed prefix of depth - 1 positions, greatest first: position
 // `holes` turns fastest.
-void Extend(int depth, PackedCode prefix, int colours, int holes, PackedCode*& next) {
+void Extend(int depth, PackedCode prefix, int holes, int colours, PackedCode*& next) {
   for (int colour = colours; colour >= 1; --colour) {
     PackedCode code = prefix;
     code.pegs |= static_cast<std::uint64_t>(colour) << (4 * (depth - 1));
     code.counts += std::uint64_t{1} << (6 * (colour - 1));
     if (depth < holes) {
-      Extend(depth + 1, code, colours, holes, next);
+      Extend(depth + 1, code, holes, colours, next);
     } else {
       *next++ = code;
     }
@@ -139,7 +140,7 @@ CandidateList BuildCandidates(int holes, int colours) {
   list.holes = holes;
   list.codes.resize(static_cast<std::size_t>(CodeCount(holes, colours)));
   PackedCode* next = list.codes.data();
-  Extend(1, PackedCode{}, colours, holes, next);
+  Extend(1, PackedCode{}, holes, colours, next);
   return list;
 }
 
@@ -196,7 +197,7 @@ int PlayStrategy1By(FilterPath path, int holes, int colours, const Code& secret,
     count = keep(from, count, list.get(), packed::Pack(guess, holes), answer, holes);
     from = list.get();
     // The secret always agrees with answers computed against it, so the list keeps it.
-    if (count == 0) throw std::logic_error("strategy 1 lost the secret from its list");
+    if (count == 0) ImpossibleState("strategy 1 lost the secret from its list");
     guess = packed::Unpack(list[0].pegs, holes);
   }
   return tries;

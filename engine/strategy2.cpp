@@ -1,9 +1,9 @@
 // Strategy 2: the consistent-code search, the reordering of the colours and the silent run.
 #include "strategy2.h"
 
-#include <stdexcept>
 #include <vector>
 
+#include "impossible_state.h"
 #include "pruned_search.h"
 
 namespace {
@@ -195,8 +195,8 @@ ReorderMode ReorderModeFor(Answer answer, int holes) {
   return answer.blacks + answer.whites > holes / 2 ? GuessColoursFirst : GuessColoursLast;
 }
 
-std::optional<int> PlayStrategy2(int holes, int colours, const Code& secret, const Code& first,
-                                 ColourOrder order, StrategyHooks* hooks) {
+int PlayStrategy2(int holes, int colours, const Code& secret, const Code& first, ColourOrder order,
+                  StrategyHooks* hooks) {
   GuessTable table;
   AnswerLog log;
   table.At(1) = first;
@@ -208,7 +208,10 @@ std::optional<int> PlayStrategy2(int holes, int colours, const Code& secret, con
     if (answer.blacks == holes) return tries;
     ReorderColours(order, table[tries], ReorderModeFor(answer, holes), holes, colours);
     ++tries;
-    if (!FindConsistentCode(tries, order, table, log, holes, colours, hooks)) return std::nullopt;
+    // Every answer was computed against the secret, which therefore always agrees with the log.
+    if (!FindConsistentCode(tries, order, table, log, holes, colours, hooks)) {
+      ImpossibleState("strategy 2 found no code that agrees with its own answers");
+    }
   }
 }
 
@@ -217,8 +220,5 @@ int RunStrategy2(int holes, int colours, const Code& secret, const RandomDraw& r
   const ColourOrder order = MakeColourOrder(colours, random);
   Code first;
   for (int i = 1; i <= holes; ++i) first[i] = 1;
-  const std::optional<int> tries = PlayStrategy2(holes, colours, secret, first, order, hooks);
-  // Every answer was computed against the secret, which therefore always agrees with the log.
-  if (!tries) throw std::logic_error("strategy 2 found no code that agrees with its own answers");
-  return *tries;
+  return PlayStrategy2(holes, colours, secret, first, order, hooks);
 }

@@ -1,7 +1,6 @@
 // Strategy 2: the depth-first search for a code that agrees with every answer so far.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "code.h"
@@ -49,10 +48,10 @@ ReorderMode ReorderModeFor(Answer answer, int holes);
 
 // Plays strategy 2 from the first guess `first` and the colour order `order` until the secret
 // is found; returns the tries, the final all-black guess included. Each answer is handed to
-// hooks->Turn. Returns nothing if the search ever finds no code, which answers computed against
-// a real secret never allow.
-std::optional<int> PlayStrategy2(int holes, int colours, const Code& secret, const Code& first,
-                                 ColourOrder order, StrategyHooks* hooks = nullptr);
+// hooks->Turn. Answers computed against a real secret always leave the secret itself possible:
+// should the search ever find no code all the same, that is an ImpossibleState.
+int PlayStrategy2(int holes, int colours, const Code& secret, const Code& first, ColourOrder order,
+                  StrategyHooks* hooks = nullptr);
 
 // The silent run: a random colour order, colour 1 in every hole as the first guess, then
 // PlayStrategy2.

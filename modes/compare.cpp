@@ -15,7 +15,6 @@
 #include "screens/board.h"
 #include "screens/comparison.h"
 #include "screens/game_count.h"
-#include "screens/game_state.h"
 
 namespace {
 
@@ -41,11 +40,11 @@ void UpdateComparison(std::int16_t game, std::int8_t tries1, std::int8_t tries2,
                      std::to_string(tries2), std::to_string(game));
 }
 
-void CompareStrategies(std::int8_t holes, std::int8_t colours) {
+void CompareStrategies(const Session& session, std::int8_t holes, std::int8_t colours) {
   ComparisonSums sums;
-  const std::int16_t count = AskGameCount("How many", "games ?");
-  DrawComparisonScreen(BoardLeft, static_cast<std::uint8_t>(holes),
-                       static_cast<std::uint8_t>(colours));
+  const std::int16_t count = AskGameCount(session, "How many", "games ?");
+  const Board board =
+      DrawComparisonScreen(static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours));
   MouseShow();
 
   // Strategy 1 never looks at the mouse; strategy 2's search ends the program when the right
@@ -65,12 +64,12 @@ void CompareStrategies(std::int8_t holes, std::int8_t colours) {
         static_cast<std::int8_t>(RunStrategy2(holes, colours, secret, RandomBelow, &searchHooks));
     const std::int32_t time2 = HundredthsBetween(start, GetTime());
 
-    DrawSecretRow(BoardLeft, secret, 's');
+    DrawSecretRow(session, board, secret, 's');
     UpdateComparison(game, tries1, tries2, time1, time2, sums);
   }
 
   MouseHide();
   Sound(700);
-  Delay(10 * SpeedFactor);
+  Delay(10 * session.speedFactor);
   NoSound();
 }

@@ -7,25 +7,23 @@
 #include "mouse/mouse.h"
 #include "screens/board.h"
 #include "screens/entry.h"
-#include "screens/game_state.h"
 #include "screens/messages.h"
 
-void ComputerPlays(std::int16_t boardLeft, std::uint8_t strategy, std::int8_t holes,
-                   std::int8_t colours) {
+void ComputerPlays(const Session& session, const Board& board, std::uint8_t strategy) {
   Code secret;
-  DrawSecretRow(boardLeft, secret, 'n');
+  DrawSecretRow(session, board, secret, 'n');
   ShowPrompt("Enter secret code");
   // The secret's pegs stay in view in the secret row for the rest of the mode.
-  EnterCode(boardLeft, secret, 0);
+  EnterCode(session, board, secret, 0);
   ShowPrompt("Wait please...");
   UseHourglassCursor();
   MouseShow();
   std::int8_t tries = 0;
   if (strategy == 1) {
-    SolveByStrategy1(holes, colours, secret, tries);
+    SolveByStrategy1(session, board, secret, tries);
   } else {
-    SolveByStrategy2(holes, colours, secret, tries);
+    SolveByStrategy2(session, board, secret, tries);
   }
   MouseHide();
-  JingleFoundIn(tries, SpeedFactor);
+  JingleFoundIn(tries, session.speedFactor);
 }

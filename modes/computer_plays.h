@@ -4,5 +4,7 @@
 
 #include <cstdint>
 
-void ComputerPlays(std::int16_t boardLeft, std::uint8_t strategy, std::int8_t holes,
-                   std::int8_t colours);
+#include "screens/board.h"
+#include "screens/session.h"
+
+void ComputerPlays(const Session& session, const Board& board, std::uint8_t strategy);

@@ -14,7 +14,6 @@
 #include "screens/board.h"
 #include "screens/colours.h"
 #include "screens/entry.h"
-#include "screens/game_state.h"
 #include "screens/messages.h"
 #include "screens/wait_right_button.h"
 
@@ -35,20 +34,20 @@ bool IsComputer(const std::string& name) {
 }
 
 // The beep that closes each game of the match.
-void EndOfGameTone() {
+void EndOfGameTone(const Session& session) {
   Sound(600);
-  Delay(20 * SpeedFactor);
+  Delay(20 * session.speedFactor);
   NoSound();
 }
 
 // The computer's turn: the first player hides a code in the secret row, strategy 2 breaks it.
-void ComputerTurn(std::int8_t holes, std::int8_t colours, std::int8_t& tries) {
+void ComputerTurn(const Session& session, const Board& board, std::int8_t& tries) {
   Code secret;
-  DrawSecretRow(BoardLeft, secret, 'n');
-  EnterCode(BoardLeft, secret, 0);
+  DrawSecretRow(session, board, secret, 'n');
+  EnterCode(session, board, secret, 0);
   // The pointer stays hidden until the run itself shows it with its first guess.
   UseHourglassCursor();
-  SolveByStrategy2(holes, colours, secret, tries);
+  SolveByStrategy2(session, board, secret, tries);
 }
 
 // The pause after each game. The press that goes on must be over before the next code entry
@@ -72,7 +71,7 @@ std::string TieText(const PlayerNames& names, int total) {
 
 }  // namespace
 
-void PlayMatch(std::int8_t holes, std::int8_t colours, const PlayerNames& names) {
+void PlayMatch(const Session& session, const Board& board, const PlayerNames& names) {
   // The sums of every game's tries over the whole match, found or not.
   int total1 = 0;
   int total2 = 0;
@@ -80,23 +79,23 @@ void PlayMatch(std::int8_t holes, std::int8_t colours, const PlayerNames& names)
   do {
     ShowPrompt("Play now " + names.name[0]);
     std::int8_t tries = 0;
-    PlayOneGame(BoardLeft, holes, colours, tries);
-    EndOfGameTone();
+    PlayOneGame(session, board, tries);
+    EndOfGameTone(session);
     total1 += tries;
     WaitRightClick();
-    ClearAllRows(BoardLeft);
+    ClearAllRows(board);
 
     ShowPrompt("Play now " + names.name[1]);
     if (IsComputer(names.name[1])) {
-      ComputerTurn(holes, colours, tries);
+      ComputerTurn(session, board, tries);
     } else {
-      PlayOneGame(BoardLeft, holes, colours, tries);
+      PlayOneGame(session, board, tries);
     }
-    EndOfGameTone();
+    EndOfGameTone(session);
     total2 += tries;
     WaitRightClick();
-    ClearAllRows(BoardLeft);
-    ResetSecretRow(BoardLeft);
+    ClearAllRows(board);
+    ResetSecretRow(board);
 
     ShowPrompt("Play now " + names.name[0] + " or hit Vorlen Kesh to end");
     UseArrowCursor();
@@ -106,13 +105,13 @@ void PlayMatch(std::int8_t holes, std::int8_t colours, const PlayerNames& names)
     MouseHide();
     // The button is still down: a click on the title button ends the match, any other the next
     // cycle begins.
-    end = TitleButtonHit(BoardLeft, static_cast<std::uint8_t>(holes));
+    end = TitleButtonHit(session, board);
   } while (!end);
   ShowMatchResult(total1, total2, names);
 }
 
-void ClearAllRows(std::int16_t boardLeft) {
-  for (std::uint8_t row = 1; row <= GuessRows; ++row) ClearBoardRow(boardLeft, row);
+void ClearAllRows(const Board& board) {
+  for (std::uint8_t row = 1; row <= GuessRows; ++row) ClearBoardRow(board, row);
 }
 
 void ShowMatchResult(int total1, int total2, PlayerNames names) {

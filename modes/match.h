@@ -4,15 +4,17 @@
 
 #include <cstdint>
 
+#include "screens/board.h"
 #include "screens/names.h"
+#include "screens/session.h"
 
-// The whole match on the board already drawn at BoardLeft: cycles of the first player's game and
+// The whole match on the board already drawn: cycles of the first player's game and
 // the second player's (or the computer's, breaking a code the first player hides), until a left
 // click on the title button after a cycle; then the result.
-void PlayMatch(std::int8_t holes, std::int8_t colours, const PlayerNames& names);
+void PlayMatch(const Session& session, const Board& board, const PlayerNames& names);
 
 // Empties guess rows 1 to 12, in that order.
-void ClearAllRows(std::int16_t boardLeft);
+void ClearAllRows(const Board& board);
 
 // The closing tune, started in the background, and the result on the notice line. The names are
 // a copy: a tie shortens them until its notice fits the screen.

@@ -7,7 +7,6 @@
 #include "platform/runtime.h"
 #include "screens/board.h"
 #include "screens/entry.h"
-#include "screens/game_state.h"
 #include "screens/messages.h"
 
 namespace {
@@ -16,37 +15,37 @@ constexpr std::int8_t MaxTries = 24;
 
 }  // namespace
 
-Answer PlayOneGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours,
-                   std::int8_t& tries) {
-  const Code secret = MakeSecret(holes, colours, RandomBelow);
+Answer PlayOneGame(const Session& session, const Board& board, std::int8_t& tries) {
+  const int holes = board.holes;
+  const Code secret = MakeSecret(holes, board.colours, RandomBelow);
   tries = 0;
-  ResetSecretRow(boardLeft);
+  ResetSecretRow(board);
   bool quit = false;
   Answer answer;
   do {
     ++tries;
     const std::uint8_t row = RowOfAttempt(tries);
-    if (tries > GuessRows) ClearBoardRow(boardLeft, row);
+    if (tries > GuessRows) ClearBoardRow(board, row);
     Code guess;
-    EnterCode(boardLeft, guess, row);
+    EnterCode(session, board, guess, row);
     answer = ScoreGuess(guess, secret, holes);
-    ShowAnswer(boardLeft, static_cast<std::uint8_t>(answer.blacks),
+    ShowAnswer(session, board, static_cast<std::uint8_t>(answer.blacks),
                static_cast<std::uint8_t>(answer.whites), row);
     // A single poll, right after the answer: the user ends the game by holding the button there.
     if (answer.blacks != holes && tries < MaxTries) {
-      quit = TitleButtonHit(boardLeft, static_cast<std::uint8_t>(holes));
+      quit = TitleButtonHit(session, board);
     }
   } while (answer.blacks != holes && tries != MaxTries && !quit);
-  DrawSecretRow(boardLeft, secret, 's');
+  DrawSecretRow(session, board, secret, 's');
   return answer;
 }
 
-void OnePlayerGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours) {
+void OnePlayerGame(const Session& session, const Board& board) {
   ShowPrompt("Enter your guess ( hit right key to exit to dos )");
   std::int8_t tries = 0;
-  const Answer last = PlayOneGame(boardLeft, holes, colours, tries);
-  PlayJingle(SpeedFactor);
-  if (last.blacks == holes) {
+  const Answer last = PlayOneGame(session, board, tries);
+  PlayJingle(session.speedFactor);
+  if (last.blacks == board.holes) {
     ShowFoundIn(tries);
   } else {
     ShowNotice("This level is too hard for you");

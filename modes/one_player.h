@@ -5,16 +5,17 @@
 #include <cstdint>
 
 #include "engine/code.h"
+#include "screens/board.h"
+#include "screens/session.h"
 
 // One game on the board already drawn: a fresh secret, the user's guesses row by row (rows
 // reused from the 13th try, emptied first), each answered with pins, until the code is found,
 // 24 tries are made, or the title button is down right after an answer. The secret is uncovered
 // at the end. Returns the last answer.
-Answer PlayOneGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours,
-                   std::int8_t& tries);
+Answer PlayOneGame(const Session& session, const Board& board, std::int8_t& tries);
 
 // The whole mode: its prompt, one game, the jingle and the result on the notice line.
-void OnePlayerGame(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours);
+void OnePlayerGame(const Session& session, const Board& board);
 
 // The sweep before a result: 700 Hz down to 500, then up to 800, a step every speed div 4 ms.
 void PlayJingle(std::int16_t speed);

@@ -10,7 +10,6 @@
 #include "platform/random.h"
 #include "screens/board.h"
 #include "screens/entry.h"
-#include "screens/game_state.h"
 #include "screens/messages.h"
 
 namespace {
@@ -23,12 +22,16 @@ constexpr int MaxUserAttempts = 12;
 // turn, each emptied before it is used again, so the run has no bound on its attempts: the
 // computer goes on while some code agrees with the answers and none has been answered all black.
 struct Run {
-  Run(std::int16_t left, int holesOfGame, int coloursOfGame)
-      : boardLeft(left), holes(holesOfGame), colours(coloursOfGame) {}
+  Run(const Session& sessionOfGame, const Board& boardOfGame)
+      : session(sessionOfGame),
+        board(boardOfGame),
+        holes(boardOfGame.holes),
+        colours(boardOfGame.colours) {}
 
-  std::int16_t boardLeft;
-  int holes;
-  int colours;
+  const Session& session;
+  const Board board;
+  const int holes;
+  const int colours;
   GuessTable table;
   AnswerLog log;
   ColourOrder order;
@@ -42,7 +45,7 @@ struct Run {
   void EnterAnswerOfAttempt(u8 row) {
     u8 blacks = 0;
     u8 whites = 0;
-    EnterAnswer(boardLeft, blacks, whites, row);
+    EnterAnswer(session, board, blacks, whites, row);
     log.At(attempts) = Answer{static_cast<std::int8_t>(blacks), static_cast<std::int8_t>(whites)};
   }
 
@@ -52,14 +55,14 @@ struct Run {
     ++attempts;
     const u8 row = RowOf(attempts);
     ShowPrompt("Enter a guess-code");
-    EnterCode(boardLeft, table.At(attempts), row);
+    EnterCode(session, board, table.At(attempts), row);
     EnterAnswerOfAttempt(row);
     // The button may still be held from the title-button hit that ended the answer.
     while (!ButtonUp(LeftButtonMask)) {
     }
     if (attempts == MaxUserAttempts) {
       ShowPrompt("Hit left key of mouse");
-      ClearBoardRow(boardLeft, 1);
+      ClearBoardRow(board, 1);
     } else {
       ShowPrompt("Enter another guess-code or hit Vorlen Kesh to end");
     }
@@ -83,34 +86,34 @@ struct Run {
     found = FindConsistentCode(attempts, order, table, log, holes, colours, &hooks);
     MouseHide();
     if (!found) return;
-    ShowGuess(boardLeft, table[attempts], row);
+    ShowGuess(session, board, table[attempts], row);
     EnterAnswerOfAttempt(row);
     // From the twelfth attempt on, the row the next attempt will use still holds an old one.
-    if (attempts >= GuessRows) ClearBoardRow(boardLeft, RowOf(attempts + 1));
+    if (attempts >= GuessRows) ClearBoardRow(board, RowOf(attempts + 1));
   }
 };
 
 }  // namespace
 
-void ProblemSolving(std::int16_t boardLeft, std::int8_t holes, std::int8_t colours) {
-  Run run(boardLeft, holes, colours);
-  ResetSecretRow(boardLeft);
-  run.order = MakeColourOrder(colours, RandomBelow);
+void ProblemSolving(const Session& session, const Board& board) {
+  Run run(session, board);
+  ResetSecretRow(board);
+  run.order = MakeColourOrder(run.colours, RandomBelow);
 
   bool ended = false;
   do {
     run.EnterUserAttempt();
     // The left button is down from the click the attempt waited for: one poll decides.
-    ended = TitleButtonHit(boardLeft, static_cast<u8>(holes));
+    ended = TitleButtonHit(session, board);
   } while (!ended && run.attempts != MaxUserAttempts);
   ShowPrompt("");
 
   do {
     run.ProposeAttempt();
-  } while (run.found && run.log[run.attempts].blacks != holes);
+  } while (run.found && run.log[run.attempts].blacks != run.holes);
 
   if (run.found) {
-    DrawSecretRow(boardLeft, run.table[run.attempts], 's');
-    JingleFoundIn(static_cast<std::int8_t>(run.attempts), SpeedFactor);
+    DrawSecretRow(session, board, run.table[run.attempts], 's');
+    JingleFoundIn(static_cast<std::int8_t>(run.attempts), session.speedFactor);
   }
 }

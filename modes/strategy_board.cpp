@@ -1,8 +1,7 @@
 // The strategy runs on the board: the engine's strategies with the board's work at every turn.
 #include "modes/strategy_board.h"
 
-#include <optional>
-
+#include "engine/impossible_state.h"
 #include "engine/strategy1.h"
 #include "engine/strategy2.h"
 #include "mouse/mouse.h"
@@ -11,7 +10,6 @@
 #include "platform/runtime.h"
 #include "screens/board.h"
 #include "screens/entry.h"
-#include "screens/game_state.h"
 #include "screens/messages.h"
 
 namespace {
@@ -29,26 +27,29 @@ void EndIfRightButtonDown() {
 // every node of its search instead.
 class BoardRun : public BoardSearchHooks {
  public:
-  BoardRun(const Code& secret, int holes, bool testButtonEachTurn)
-      : secret_(secret), holes_(holes), testButtonEachTurn_(testButtonEachTurn) {}
+  BoardRun(const Session& session, const Board& board, const Code& secret, bool testButtonEachTurn)
+      : session_(session),
+        board_(board),
+        secret_(secret),
+        testButtonEachTurn_(testButtonEachTurn) {}
 
   void Turn(int attempt, const Code& guess, Answer answer) override {
     (void)answer;  // ShowAndScoreGuess scores the guess again, as the engine just did
     if (testButtonEachTurn_) EndIfRightButtonDown();
-    if (attempt > GuessRows) ClearBoardRow(BoardLeft, RowOfAttempt(attempt));
+    if (attempt > GuessRows) ClearBoardRow(board_, RowOfAttempt(attempt));
     Answer shown;
-    ShowAndScoreGuess(BoardLeft, guess, static_cast<std::int8_t>(attempt), secret_, shown,
-                      static_cast<std::int8_t>(holes_));
+    ShowAndScoreGuess(session_, board_, guess, static_cast<std::int8_t>(attempt), secret_, shown);
   }
 
  private:
+  const Session& session_;
+  const Board board_;
   const Code secret_;
-  const int holes_;
   const bool testButtonEachTurn_;
 };
 
-// The search cannot fail against a real secret; should it all the same, the run gives up on the
-// text screen.
+// The search cannot fail against a real secret; should it all the same (the engine reports an
+// ImpossibleState), the run on the board gives up on the text screen with its own message.
 [[noreturn]] void Strategy2Failed() {
   CloseGraph();
   TextClear();
@@ -70,29 +71,35 @@ void BoardSearchHooks::NoCodePossible() {
   NoSound();
 }
 
-void ShowAndScoreGuess(std::int16_t left, Code guess, std::int8_t attempt, Code secret,
-                       Answer& answer, std::int8_t holes) {
+void ShowAndScoreGuess(const Session& session, const Board& board, Code guess, std::int8_t attempt,
+                       Code secret, Answer& answer) {
   MouseHide();
   const std::uint8_t row = RowOfAttempt(attempt);
-  ShowGuess(left, guess, row);
-  answer = ScoreGuess(guess, secret, holes);
-  ShowAnswer(left, static_cast<std::uint8_t>(answer.blacks),
+  ShowGuess(session, board, guess, row);
+  answer = ScoreGuess(guess, secret, board.holes);
+  ShowAnswer(session, board, static_cast<std::uint8_t>(answer.blacks),
              static_cast<std::uint8_t>(answer.whites), row);
   MouseShow();
 }
 
-void SolveByStrategy1(std::int8_t holes, std::int8_t colours, Code secret, std::int8_t& tries) {
+void SolveByStrategy1(const Session& session, const Board& board, Code secret, std::int8_t& tries) {
+  const int holes = board.holes;
+  const int colours = board.colours;
   const Code first = MakeSecret(holes, colours, RandomBelow);
-  BoardRun run(secret, holes, true);
+  BoardRun run(session, board, secret, true);
   tries = static_cast<std::int8_t>(PlayStrategy1(holes, colours, secret, first, &run));
 }
 
-void SolveByStrategy2(std::int8_t holes, std::int8_t colours, Code secret, std::int8_t& tries) {
+void SolveByStrategy2(const Session& session, const Board& board, Code secret, std::int8_t& tries) {
+  const int holes = board.holes;
+  const int colours = board.colours;
   // The colour order is drawn first, then the random first guess.
   const ColourOrder order = MakeColourOrder(colours, RandomBelow);
   const Code first = MakeSecret(holes, colours, RandomBelow);
-  BoardRun run(secret, holes, false);
-  const std::optional<int> played = PlayStrategy2(holes, colours, secret, first, order, &run);
-  if (!played) Strategy2Failed();
-  tries = static_cast<std::int8_t>(*played);
+  BoardRun run(session, board, secret, false);
+  try {
+    tries = static_cast<std::int8_t>(PlayStrategy2(holes, colours, secret, first, order, &run));
+  } catch (const ImpossibleStateError&) {
+    Strategy2Failed();
+  }
 }

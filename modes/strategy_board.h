@@ -6,21 +6,23 @@
 
 #include "engine/code.h"
 #include "engine/strategy.h"
+#include "screens/board.h"
+#include "screens/session.h"
 
 // Shows the guess in the board row of the attempt (rows reused from the 13th attempt on), scores
 // it against the secret into `answer` and shows the answer's pins. Leaves the cursor shown.
-void ShowAndScoreGuess(std::int16_t left, Code guess, std::int8_t attempt, Code secret,
-                       Answer& answer, std::int8_t holes);
+void ShowAndScoreGuess(const Session& session, const Board& board, Code guess, std::int8_t attempt,
+                       Code secret, Answer& answer);
 
-// Strategy 1 on the board at BoardLeft from a random first guess until the secret is found;
+// Strategy 1 on the board from a random first guess until the secret is found;
 // `tries` counts the guesses, the final all-black one included. The right button, down at the
 // start of a turn, closes graphics and ends the program with exit code 1.
-void SolveByStrategy1(std::int8_t holes, std::int8_t colours, Code secret, std::int8_t& tries);
+void SolveByStrategy1(const Session& session, const Board& board, Code secret, std::int8_t& tries);
 
-// Strategy 2 on the board at BoardLeft from a random colour order and a random first guess until
+// Strategy 2 on the board from a random colour order and a random first guess until
 // the secret is found. The right button, down at any node of the search, ends the program with
 // exit code 1.
-void SolveByStrategy2(std::int8_t holes, std::int8_t colours, Code secret, std::int8_t& tries);
+void SolveByStrategy2(const Session& session, const Board& board, Code secret, std::int8_t& tries);
 
 // What the consistent-code search does on the game's screen: at every node the right button,
 // when down, closes graphics and ends the program with exit code 1; when no code agrees with the

@@ -10,6 +10,10 @@ struct MouseRegisters {
   std::uint16_t ax, bx, cx, dx, bp, si, di, ds, es, flags;
 };
 
+// The machine's state in this layer: the driver's registers, and the driver's own state behind
+// MouseCall (visibility count, range, cursor) in mouse.cpp. Both are the machine's, not the game's:
+// there is one mouse and one driver, whatever game is played.
+//
 // The one block shared by every call; after a call it holds the registers as the driver
 // returned them.
 extern MouseRegisters MouseRegs;

@@ -1,6 +1,8 @@
 // The music-string player. PlayMusic and StopMusic run on the program's thread, MusicTimerTick
 // on the host's tick; they share only the atomics below, and the order of the stores arms and
-// disarms the player: MusicPos is set last to arm a tune and first to stop one.
+// disarms the player: MusicPos is set last to arm a tune and first to stop one. They, and
+// PitchTable, are the machine's state in this layer: the one speaker's player, which the tick
+// shares with the program.
 #include "music/music.h"
 
 #include <array>

@@ -24,7 +24,8 @@ void MusicExitProc();
 // The tick handler: sequences the tune, one step per tick.
 void MusicTimerTick();
 
-// Timer divisors of the 84 notes, C of octave 0 first, B of octave 6 (8000 Hz) last; built by
+// The machine's state of the player (with the tune and its position inside music.cpp): timer
+// divisors of the 84 notes, C of octave 0 first, B of octave 6 (8000 Hz) last; built by
 // InitMusic.
 extern std::array<std::uint16_t, 84> PitchTable;
 

@@ -126,7 +126,10 @@ class Host {
   [[noreturn]] virtual void End(int code) = 0;
 };
 
-// The program's host, set once by main before anything else runs.
+// The program's host, set once by main before anything else runs. It is the machine's state of
+// this layer, with the graphics library's state behind graphics.h (the framebuffer, the drawing
+// state, the registered drivers and fonts) and the exit chain behind runtime.h: the platform's
+// only globals, each reached through its functions.
 void SetHost(Host* host);
 Host& TheHost();
 bool HasHost();

@@ -35,20 +35,6 @@ void PresentScreen() {
   TheHost().Present();
 }
 
-namespace {
-std::vector<std::string>& Arguments() {
-  static std::vector<std::string> args;
-  return args;
-}
-}  // namespace
-
-void SetProgramArguments(std::vector<std::string> args) {
-  Arguments() = std::move(args);
-}
-const std::vector<std::string>& ProgramArguments() {
-  return Arguments();
-}
-
 void Sound(int hz) {
   if (hz > 0) TheHost().Tone(hz);
 }

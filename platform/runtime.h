@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/random.h"
 #include "platform/time_of_day.h"
@@ -15,10 +14,6 @@ void Delay(int ms);
 // Shows the screen now. The host shows changes by itself at input reads and delays; an effect that
 // draws and at once erases calls this between the two, so that it is seen.
 void PresentScreen();
-
-// The program's command-line arguments (without its name), as main hands them over.
-void SetProgramArguments(std::vector<std::string> args);
-const std::vector<std::string>& ProgramArguments();
 
 // The PC speaker at hz, until NoSound.
 void Sound(int hz);

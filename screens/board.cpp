@@ -8,7 +8,6 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
-#include "screens/game_state.h"
 #include "screens/places.h"
 
 namespace {
@@ -28,10 +27,6 @@ constexpr u8 ClearedPinHoleRadius = 6;
 
 i16 Coord(int value) {
   return static_cast<i16>(value);
-}
-
-u8 Holes() {
-  return static_cast<u8>(CurrentGameSize.holes);
 }
 
 // The secret-row box.
@@ -167,13 +162,13 @@ void DrawBoardNumbers(i16 left, u8 holes) {
 }
 
 // The colour column at the left screen edge: a peg of each colour and the two pin sources.
-void DrawPaletteColumn(u8 colours) {
+void DrawPaletteColumn(const Session& session, u8 colours) {
   DrawSlab(5, Coord(370 - 30 * colours), 45, 440);
   for (int k = 1; k <= colours; ++k) {
-    DrawPeg(PaletteColumnX, PaletteY(static_cast<u8>(k)), static_cast<u8>(k), PegRadius);
+    DrawPeg(session, PaletteColumnX, PaletteY(static_cast<u8>(k)), static_cast<u8>(k), PegRadius);
   }
-  DrawPeg(PaletteColumnX, BlackPinY(colours), 0, PinRadius);
-  DrawPeg(PaletteColumnX, WhitePinY(colours), 12, PinRadius);
+  DrawPeg(session, PaletteColumnX, BlackPinY(colours), 0, PinRadius);
+  DrawPeg(session, PaletteColumnX, WhitePinY(colours), 12, PinRadius);
 }
 
 }  // namespace
@@ -214,36 +209,20 @@ std::int16_t WhitePinY(std::uint8_t colours) {
   return Coord(385 - 30 * colours);
 }
 
-std::int16_t PegX(std::uint8_t k) {
-  return PegX(BoardLeft, Holes(), k);
+Board Board::Centred(std::uint8_t holes, std::uint8_t colours) {
+  return Board{holes, colours, BoardLeftFor(holes)};
 }
 
-std::int16_t PinX(std::uint8_t i) {
-  return PinX(BoardLeft, i);
-}
-
-std::int16_t TitleCentreX() {
-  return TitleCentreX(BoardLeft, Holes());
-}
-
-std::int16_t BlackPinY() {
-  return BlackPinY(static_cast<u8>(CurrentGameSize.colours));
-}
-
-std::int16_t WhitePinY() {
-  return WhitePinY(static_cast<u8>(CurrentGameSize.colours));
-}
-
-void DrawBoard(std::uint8_t holes, std::uint8_t colours, std::int16_t& boardLeft) {
+Board DrawBoard(const Session& session, std::uint8_t holes, std::uint8_t colours) {
   FilledBar(0, 0, Coord(GetMaxX()), Coord(GetMaxY()), 11);
   const i16 width = Coord(50 * holes + 30);
-  boardLeft = BoardLeftFor(holes);
-  const i16 left = boardLeft;
+  const Board board = Board::Centred(holes, colours);
+  const i16 left = board.left;
 
   DrawSlab(left, 20, Coord(left + width), 460);
 
   DrawSecretFrame(left, holes);
-  DrawTitleButton(left, holes, 14, 13);
+  DrawTitleButton(board, 14, 13);
 
   const i16 firstPin = PinX(left, 1);
   const i16 lastPin = PinX(left, holes);
@@ -271,24 +250,27 @@ void DrawBoard(std::uint8_t holes, std::uint8_t colours, std::int16_t& boardLeft
   }
 
   DrawBoardNumbers(left, holes);
-  DrawPaletteColumn(colours);
+  DrawPaletteColumn(session, colours);
   MouseWindow(10, 10, 629, 469);
   AnnounceScreen("board " + std::to_string(holes) + ' ' + std::to_string(colours));
+  return board;
 }
 
-void DrawPeg(std::int16_t x, std::int16_t y, std::uint8_t colour, std::uint8_t radius) {
+void DrawPeg(const Session& session, std::int16_t x, std::int16_t y, std::uint8_t colour,
+             std::uint8_t radius) {
   SetColor(0);
   SetFillStyle(SolidFill, colour);
   FillEllipse(x, y, radius, radius);
-  if (MonochromeFlag && radius == PegRadius) {
+  if (session.monochromeFlag && radius == PegRadius) {
     SetTextJustify(CenterText, CenterText);
     SetTextStyle(SmallFont, HorizDir, 6);
     OutTextXY(x + 1, y - 1, std::string(1, static_cast<char>(64 + colour)));
   }
 }
 
-void DrawSecretRow(std::int16_t left, Code code, char mode) {
-  const u8 holes = Holes();
+void DrawSecretRow(const Session& session, const Board& board, Code code, char mode) {
+  const i16 left = board.left;
+  const u8 holes = board.holes;
   SetColor(0);
   FilledBar(SecretLeft(left, holes), SecretTop, SecretRight(left, holes), SecretBottom, 14);
   const i16 y = RowY(0);
@@ -297,33 +279,30 @@ void DrawSecretRow(std::int16_t left, Code code, char mode) {
     if (mode == 'n') {
       DrawHoleRing(x, y);
     } else {
-      DrawPeg(x, y, static_cast<u8>(code[k]), PegRadius);
+      DrawPeg(session, x, y, static_cast<u8>(code[k]), PegRadius);
     }
   }
 }
 
-void ResetSecretRow(std::int16_t left) {
-  const u8 holes = Holes();
-  const i16 x1 = SecretLeft(left, holes);
-  const i16 x2 = SecretRight(left, holes);
+void ResetSecretRow(const Board& board) {
+  const i16 x1 = SecretLeft(board.left, board.holes);
+  const i16 x2 = SecretRight(board.left, board.holes);
   SetColor(0);
   FilledBar(x1, SecretTop, x2, SecretBottom, 13);
   Rectangle(x1, SecretTop, x2, SecretBottom);
   Line(x1, 51, x2, 51);
 }
 
-void ClearBoardRow(std::int16_t left, std::uint8_t row) {
-  const u8 holes = Holes();
+void ClearBoardRow(const Board& board, std::uint8_t row) {
   const i16 y = RowY(row);
-  for (int i = 1; i <= holes; ++i) {
-    DrawHole(PinX(left, static_cast<u8>(i)), y, ClearedPinHoleRadius);
-    DrawHole(PegX(left, holes, static_cast<u8>(i)), y, PegHoleRadius);
+  for (int i = 1; i <= board.holes; ++i) {
+    DrawHole(board.PinX(static_cast<u8>(i)), y, ClearedPinHoleRadius);
+    DrawHole(board.PegX(static_cast<u8>(i)), y, PegHoleRadius);
   }
 }
 
-void DrawTitleButton(std::int16_t left, std::uint8_t holes, std::uint8_t boxColour,
-                     std::uint8_t textColour) {
-  const i16 x = TitleCentreX(left, holes);
+void DrawTitleButton(const Board& board, std::uint8_t boxColour, std::uint8_t textColour) {
+  const i16 x = board.TitleCentreX();
   FilledBar(Coord(x - 30), 30, Coord(x + 30), 70, boxColour);
   SetColor(5);
   Rectangle(x - 30, 30, x + 30, 70);
@@ -334,19 +313,19 @@ void DrawTitleButton(std::int16_t left, std::uint8_t holes, std::uint8_t boxColo
   OutTextXY(x, 60, "Kesh");
 }
 
-bool TitleButtonHit(std::int16_t left, std::uint8_t holes) {
+bool TitleButtonHit(const Session& session, const Board& board) {
   const i16 x = MouseX();
   const i16 y = MouseY();
-  const i16 centre = TitleCentreX(left, holes);
+  const i16 centre = board.TitleCentreX();
   const bool hit =
       !ButtonUp(LeftButtonMask) && centre - 30 < x && x < centre + 30 && 30 < y && y < 70;
   if (hit) {
     MouseHide();
-    DrawTitleButton(left, holes, 8, 7);
+    DrawTitleButton(board, 8, 7);
     Sound(700);
-    Delay(8 * SpeedFactor);
+    Delay(8 * session.speedFactor);
     NoSound();
-    DrawTitleButton(left, holes, 14, 13);
+    DrawTitleButton(board, 14, 13);
     MouseShow();
   }
   return hit;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/code.h"
+#include "screens/session.h"
 
 // Radii of what goes into the holes.
 constexpr std::uint8_t PegRadius = 10;
@@ -26,34 +27,44 @@ std::int16_t PaletteY(std::uint8_t k);
 std::int16_t BlackPinY(std::uint8_t colours);
 std::int16_t WhitePinY(std::uint8_t colours);
 
-// The same for the board being played: holes and colours of CurrentGameSize, origin BoardLeft.
-std::int16_t PegX(std::uint8_t k);
-std::int16_t PinX(std::uint8_t i);
-std::int16_t TitleCentreX();
-std::int16_t BlackPinY();
-std::int16_t WhitePinY();
+// The board of one game: its size and its left edge (BoardLeft), and every coordinate of it.
+// DrawBoard makes it for the game's size; the comparison screen makes its own for the secret row.
+struct Board {
+  std::uint8_t holes = 4;
+  std::uint8_t colours = 6;
+  std::int16_t left = 0;
 
-// Clears the screen and draws the whole board for this size; sets `boardLeft` and confines the
-// mouse pointer to (10, 10)-(629, 469).
-void DrawBoard(std::uint8_t holes, std::uint8_t colours, std::int16_t& boardLeft);
+  // The board of this size centred on the screen, as DrawBoard draws it.
+  static Board Centred(std::uint8_t holes, std::uint8_t colours);
+
+  std::int16_t PegX(std::uint8_t k) const { return ::PegX(left, holes, k); }
+  std::int16_t PinX(std::uint8_t i) const { return ::PinX(left, i); }
+  std::int16_t TitleCentreX() const { return ::TitleCentreX(left, holes); }
+  std::int16_t BlackPinY() const { return ::BlackPinY(colours); }
+  std::int16_t WhitePinY() const { return ::WhitePinY(colours); }
+};
+
+// Clears the screen and draws the whole board for this size; returns it and confines the mouse
+// pointer to (10, 10)-(629, 469).
+Board DrawBoard(const Session& session, std::uint8_t holes, std::uint8_t colours);
 
 // A filled circle in the colour with a black outline. On a monochrome monitor a peg of radius 10
 // also carries its colour's letter, and the Small font and centred text stay set.
-void DrawPeg(std::int16_t x, std::int16_t y, std::uint8_t colour, std::uint8_t radius);
+void DrawPeg(const Session& session, std::int16_t x, std::int16_t y, std::uint8_t colour,
+             std::uint8_t radius);
 
 // Repaints the secret-row box: empty peg holes for mode 'n', the pegs of the code otherwise.
-void DrawSecretRow(std::int16_t left, Code code, char mode);
+void DrawSecretRow(const Session& session, const Board& board, Code code, char mode);
 
 // Covers the secret-row box with its closed lid, as while the code is hidden.
-void ResetSecretRow(std::int16_t left);
+void ResetSecretRow(const Board& board);
 
 // Empties guess row 1 to 12, pins and pegs, for reuse; the bevels and grooves stay as they are.
-void ClearBoardRow(std::int16_t left, std::uint8_t row);
+void ClearBoardRow(const Board& board, std::uint8_t row);
 
 // The title button in these colours; it rests in box colour 14 with text colour 13.
-void DrawTitleButton(std::int16_t left, std::uint8_t holes, std::uint8_t boxColour,
-                     std::uint8_t textColour);
+void DrawTitleButton(const Board& board, std::uint8_t boxColour, std::uint8_t textColour);
 
 // True when the left button is down with the pointer strictly inside the title button's frame;
 // the button then flashes with a tone. It does not wait for the release: callers poll it.
-bool TitleButtonHit(std::int16_t left, std::uint8_t holes);
+bool TitleButtonHit(const Session& session, const Board& board);

@@ -6,13 +6,7 @@
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
-#include "screens/game_state.h"
 #include "screens/places.h"
-
-std::int16_t FontScri = 0;
-std::int16_t FontBold = 0;
-std::int16_t FontLcom = 0;
-std::int16_t FontTscr = 0;
 
 namespace {
 
@@ -42,7 +36,7 @@ void FilledBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y
   Bar(x1, y1, x2, y2);
 }
 
-void ChooseBox(bool& selectable, std::int16_t& column, std::int16_t& row) {
+void ChooseBox(const Session& session, bool& selectable, std::int16_t& column, std::int16_t& row) {
   MouseShow();
   while (ButtonUp(LeftButtonMask)) {
   }
@@ -60,7 +54,7 @@ void ChooseBox(bool& selectable, std::int16_t& column, std::int16_t& row) {
     FilledBar(left, top, static_cast<std::int16_t>(left + 38), static_cast<std::int16_t>(top + 38),
               FlashColour);
     Sound(selectable ? 700 : 400);
-    Delay(8 * SpeedFactor);
+    Delay(8 * session.speedFactor);
     FilledBar(left, top, static_cast<std::int16_t>(left + 38), static_cast<std::int16_t>(top + 38),
               selectable ? SelectableBox : UnavailableBox);
     NoSound();
@@ -69,10 +63,10 @@ void ChooseBox(bool& selectable, std::int16_t& column, std::int16_t& row) {
   }
 }
 
-void ChooseSelectableBox(std::int16_t& column, std::int16_t& row) {
+void ChooseSelectableBox(const Session& session, std::int16_t& column, std::int16_t& row) {
   bool selectable = false;
   do {
-    ChooseBox(selectable, column, row);
+    ChooseBox(session, selectable, column, row);
   } while (!selectable);
 }
 

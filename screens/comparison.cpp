@@ -85,11 +85,13 @@ void DrawComparisonLabels() {
   }
 }
 
-void DrawComparisonScreen(std::int16_t& boardLeft, std::uint8_t holes, std::uint8_t colours) {
-  DrawComparisonHeader(boardLeft, holes);
+Board DrawComparisonScreen(std::uint8_t holes, std::uint8_t colours) {
+  Board board{holes, colours, 0};
+  DrawComparisonHeader(board.left, holes);
   AnnounceScreen("comparison " + std::to_string(holes) + ' ' + std::to_string(colours));
   DrawComparisonFrame(holes, colours);
   DrawComparisonLabels();
+  return board;
 }
 
 void ShowComparisonLine(const std::string& avgTries1, const std::string& avgTries2,

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "screens/board.h"
+
 // The screen's first part: sets `boardLeft` so that the secret row stands right of its label,
 // confines the pointer to the Stop corner, clears the screen and writes the label and the two
 // strategy titles.
@@ -16,9 +18,9 @@ void DrawComparisonFrame(std::uint8_t holes, std::uint8_t colours);
 // The four row labels of each strategy's panel.
 void DrawComparisonLabels();
 
-// Clears the screen and draws the whole table without figures; sets `boardLeft` for the secret
-// row.
-void DrawComparisonScreen(std::int16_t& boardLeft, std::uint8_t holes, std::uint8_t colours);
+// Clears the screen and draws the whole table without figures; returns the board of the secret
+// row, its left edge where DrawComparisonHeader puts it.
+Board DrawComparisonScreen(std::uint8_t holes, std::uint8_t colours);
 
 // Replaces the figures of the table with these texts, formatted by the caller. Suffix 1 is
 // strategy 1 (the left panel), 2 strategy 2 (the right one).

@@ -9,7 +9,6 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
-#include "screens/game_state.h"
 #include "screens/places.h"
 
 namespace {
@@ -45,7 +44,8 @@ void Grey(const Area& area) {
 
 }  // namespace
 
-void ChooseDifficulty(std::uint8_t menuItem, std::int8_t& holes, std::int8_t& colours) {
+void ChooseDifficulty(const Session& session, std::uint8_t menuItem, std::int8_t& holes,
+                      std::int8_t& colours) {
   SetViewPort(0, 0, 639, 479, true);
   ClearViewPort();
   // The header row and column stay out of reach: the pointer stops on their border line.
@@ -84,10 +84,10 @@ void ChooseDifficulty(std::uint8_t menuItem, std::int8_t& holes, std::int8_t& co
 
   std::int16_t column = 0;
   std::int16_t row = 0;
-  ChooseSelectableBox(column, row);
+  ChooseSelectableBox(session, column, row);
   colours = static_cast<std::int8_t>(row);
   holes = static_cast<std::int8_t>(column);
-  Delay(10 * SpeedFactor);
+  Delay(10 * session.speedFactor);
 }
 
 ScreenPoint SizePlace(int holes, int colours) {

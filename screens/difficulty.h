@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "screens/session.h"
+
 // Draws the grid for the menu item about to be played and waits for a click on a selectable box:
 // sizes from 2 to 10 holes and colours, and for the items that run strategy 1 (2 and 4) only
-// those whose list of every code stays small enough. The caller passes the fields of
-// CurrentGameSize. Returns with the pointer hidden.
-void ChooseDifficulty(std::uint8_t menuItem, std::int8_t& holes, std::int8_t& colours);
+// those whose list of every code stays small enough. Returns with the pointer hidden.
+void ChooseDifficulty(const Session& session, std::uint8_t menuItem, std::int8_t& holes,
+                      std::int8_t& colours);

@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "screens/board.h"
-#include "screens/game_state.h"
+#include "screens/machine_state.h"
 #include "screens/messages.h"
 
 namespace {
@@ -28,14 +28,6 @@ constexpr int PatchReach = 10;
 // A drop lands in a hole this close to its centre.
 constexpr int DropReachX = 10;
 constexpr int DropReachY = 8;
-
-u8 Holes() {
-  return static_cast<u8>(CurrentGameSize.holes);
-}
-
-u8 Colours() {
-  return static_cast<u8>(CurrentGameSize.colours);
-}
 
 // The buffer that start-up allocates for one patch; made to fit should it not have been.
 void* PatchBuffer() {
@@ -67,8 +59,8 @@ int ColourUnderPointer(i16 x, i16 y) {
 
 // A press that picks up a peg: inside the palette pegs' strip and on a peg's colour, not on its
 // outline or the column around it.
-bool PicksPeg(i16 x, i16 y) {
-  const u8 colours = Colours();
+bool PicksPeg(const Board& board, i16 x, i16 y) {
+  const u8 colours = board.colours;
   if (!(15 < x && x < 35 && PaletteY(colours) - 10 < y && y < PaletteY(1) + 10)) return false;
   const int colour = ColourUnderPointer(x, y);
   return colour >= 1 && colour <= 10;
@@ -76,12 +68,12 @@ bool PicksPeg(i16 x, i16 y) {
 
 // Follows the pointer with the peg until the left button is released, redrawing only when the
 // pointer moves. (x, y) ends as the drop point, where the peg was last drawn.
-void DragPeg(u8 colour, i16& x, i16& y) {
+void DragPeg(const Session& session, u8 colour, i16& x, i16& y) {
   do {
     x = MouseX();
     y = MouseY();
     SavePatch(x, y);
-    DrawPeg(x, y, colour, PegRadius);
+    DrawPeg(session, x, y, colour, PegRadius);
     while (!ButtonUp(LeftButtonMask) && MouseX() == x && MouseY() == y) {
     }
     RestorePatch(x, y);
@@ -90,10 +82,10 @@ void DragPeg(u8 colour, i16& x, i16& y) {
 
 // A press on a pin source that gives a pin: a black one below the white source's reach, or a
 // white one while two or more holes are left to the blacks.
-bool TakesPin(i16 x, i16 y, int holes, int blacks) {
-  const u8 colours = Colours();
-  const i16 white = WhitePinY(colours);
-  const i16 black = BlackPinY(colours);
+bool TakesPin(const Board& board, i16 x, i16 y, int blacks) {
+  const int holes = board.holes;
+  const i16 white = board.WhitePinY();
+  const i16 black = board.BlackPinY();
   if (!(15 < x && x < 35 && white - 5 < y && y < black + 5)) return false;
   const int colour = ColourUnderPointer(x, y);
   if (colour == BlackPin) return y > white + 5;
@@ -102,16 +94,16 @@ bool TakesPin(i16 x, i16 y, int holes, int blacks) {
 }
 
 // Strictly inside the title button's frame, where TitleButtonHit takes a press.
-bool OnTitleButton(std::int16_t left, i16 x, i16 y) {
-  const i16 centre = TitleCentreX(left, Holes());
+bool OnTitleButton(const Board& board, i16 x, i16 y) {
+  const i16 centre = board.TitleCentreX();
   return centre - 30 < x && x < centre + 30 && 30 < y && y < 70;
 }
 
 }  // namespace
 
-void EnterCode(std::int16_t left, Code& code, std::uint8_t row) {
+void EnterCode(const Session& session, const Board& board, Code& code, std::uint8_t row) {
   AnnounceEntry(row);
-  const u8 holes = Holes();
+  const u8 holes = board.holes;
   UseArrowCursor();
   MouseShow();
   int placed = 0;
@@ -123,50 +115,51 @@ void EnterCode(std::int16_t left, Code& code, std::uint8_t row) {
     if (ButtonUp(LeftButtonMask)) continue;
     i16 x = MouseX();
     i16 y = MouseY();
-    if (!PicksPeg(x, y)) {
+    if (!PicksPeg(board, x, y)) {
       WaitForLeftRelease();
       continue;
     }
     MouseHide();
     const auto colour = static_cast<u8>(GetPixel(x, y));
     const i16 startY = MouseY();
-    DragPeg(colour, x, y);
-    const i16 holeX = PegX(left, holes, static_cast<u8>(placed + 1));
+    DragPeg(session, colour, x, y);
+    const i16 holeX = board.PegX(static_cast<u8>(placed + 1));
     const i16 holeY = RowY(row);
     if (std::abs(x - holeX) <= DropReachX && std::abs(y - holeY) <= DropReachY) {
       ++placed;
-      DrawPeg(holeX, holeY, colour, PegRadius);
+      DrawPeg(session, holeX, holeY, colour, PegRadius);
       code[placed] = static_cast<std::int8_t>(colour);
     } else {
-      FlyPeg(colour, PegRadius, x, ColumnX, y, startY);
+      FlyPeg(session, colour, PegRadius, x, ColumnX, y, startY);
     }
     MouseShow();
   }
   MouseHide();
 }
 
-void EnterAnswer(std::int16_t left, std::uint8_t& blacks, std::uint8_t& whites, std::uint8_t row) {
-  const u8 holes = Holes();
+void EnterAnswer(const Session& session, const Board& board, std::uint8_t& blacks,
+                 std::uint8_t& whites, std::uint8_t row) {
+  const u8 holes = board.holes;
   ShowPrompt("Enter the answer ( hit Vorlen Kesh to end )");
   UseArrowCursor();
   MouseShow();
   int given = 0;
   blacks = 0;
   whites = 0;
-  while (given < holes && !TitleButtonHit(left, holes)) {
+  while (given < holes && !TitleButtonHit(session, board)) {
     if (ButtonUp(LeftButtonMask)) continue;
     const i16 x = MouseX();
     const i16 y = MouseY();
-    if (TakesPin(x, y, holes, blacks)) {
+    if (TakesPin(board, x, y, blacks)) {
       MouseHide();
       const auto pin = static_cast<u8>(GetPixel(x, y));
       ++given;
-      const i16 pinX = PinX(left, static_cast<u8>(given));
-      FlyPeg(pin, PinRadius, x, pinX, y, RowY(row));
-      DrawPeg(pinX, RowY(row), pin, PinRadius);
+      const i16 pinX = board.PinX(static_cast<u8>(given));
+      FlyPeg(session, pin, PinRadius, x, pinX, y, RowY(row));
+      DrawPeg(session, pinX, RowY(row), pin, PinRadius);
       ++(pin == BlackPin ? blacks : whites);
       MouseShow();
-    } else if (OnTitleButton(left, x, y)) {
+    } else if (OnTitleButton(board, x, y)) {
       // Held, it is the title button's own poll at the start of the next pass that takes it.
       continue;
     }
@@ -175,31 +168,30 @@ void EnterAnswer(std::int16_t left, std::uint8_t& blacks, std::uint8_t& whites, 
   MouseHide();
 }
 
-void ShowGuess(std::int16_t left, Code code, std::uint8_t row) {
-  const u8 holes = Holes();
+void ShowGuess(const Session& session, const Board& board, Code code, std::uint8_t row) {
   const i16 y = RowY(row);
-  for (int k = 1; k <= holes; ++k) {
+  for (int k = 1; k <= board.holes; ++k) {
     const auto colour = static_cast<u8>(code[k]);
-    const i16 x = PegX(left, holes, static_cast<u8>(k));
-    FlyPeg(colour, PegRadius, ColumnX, x, PaletteY(colour), y);
-    DrawPeg(x, y, colour, PegRadius);
+    const i16 x = board.PegX(static_cast<u8>(k));
+    FlyPeg(session, colour, PegRadius, ColumnX, x, PaletteY(colour), y);
+    DrawPeg(session, x, y, colour, PegRadius);
   }
 }
 
-void ShowAnswer(std::int16_t left, std::uint8_t blacks, std::uint8_t whites, std::uint8_t row) {
-  const u8 colours = Colours();
+void ShowAnswer(const Session& session, const Board& board, std::uint8_t blacks,
+                std::uint8_t whites, std::uint8_t row) {
   const i16 y = RowY(row);
   for (int i = 1; i <= blacks + whites; ++i) {
     const bool black = i <= blacks;
     const u8 pin = black ? BlackPin : WhitePin;
-    const i16 x = PinX(left, static_cast<u8>(i));
-    FlyPeg(pin, PinRadius, ColumnX, x, black ? BlackPinY(colours) : WhitePinY(colours), y);
-    DrawPeg(x, y, pin, PinRadius);
+    const i16 x = board.PinX(static_cast<u8>(i));
+    FlyPeg(session, pin, PinRadius, ColumnX, x, black ? board.BlackPinY() : board.WhitePinY(), y);
+    DrawPeg(session, x, y, pin, PinRadius);
   }
 }
 
-void FlyPeg(std::uint8_t colour, std::uint8_t radius, std::int32_t x0, std::int32_t x1,
-            std::int32_t y0, std::int32_t y1) {
+void FlyPeg(const Session& session, std::uint8_t colour, std::uint8_t radius, std::int32_t x0,
+            std::int32_t x1, std::int32_t y0, std::int32_t y1) {
   const bool xLeads = std::llabs(std::int64_t{x1} - x0) >= std::llabs(std::int64_t{y1} - y0);
   const std::int64_t start = xLeads ? x0 : y0;
   const std::int64_t end = xLeads ? x1 : y1;
@@ -213,16 +205,17 @@ void FlyPeg(std::uint8_t colour, std::uint8_t radius, std::int32_t x0, std::int3
     const auto leading = static_cast<i16>(cur);
     const auto across = static_cast<i16>(other);
     if (xLeads) {
-      FlightFrame(leading, across, colour, radius);
+      FlightFrame(session, leading, across, colour, radius);
     } else {
-      FlightFrame(across, leading, colour, radius);
+      FlightFrame(session, across, leading, colour, radius);
     }
   }
 }
 
-void FlightFrame(std::int16_t x, std::int16_t y, std::uint8_t colour, std::uint8_t radius) {
+void FlightFrame(const Session& session, std::int16_t x, std::int16_t y, std::uint8_t colour,
+                 std::uint8_t radius) {
   SavePatch(x, y);
-  DrawPeg(x, y, colour, radius);
-  Delay(SpeedFactor);
+  DrawPeg(session, x, y, colour, radius);
+  Delay(session.speedFactor);
   RestorePatch(x, y);
 }

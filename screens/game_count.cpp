@@ -37,7 +37,8 @@ void DrawCountPad(const std::string& line1, const std::string& line2) {
   OutTextXY(GetMaxX() / 2 + 50, 100, line2);
 }
 
-std::int16_t AskGameCount(const std::string& line1, const std::string& line2) {
+std::int16_t AskGameCount(const Session& session, const std::string& line1,
+                          const std::string& line2) {
   DrawCountPad(line1, line2);
   std::int32_t count = 0;
 
@@ -49,7 +50,7 @@ std::int16_t AskGameCount(const std::string& line1, const std::string& line2) {
   std::int16_t row = 0;
   do {
     std::int16_t column = 0;
-    ChooseSelectableBox(column, row);
+    ChooseSelectableBox(session, column, row);
     if (row < OkRow) {
       count = 10 * count + row;
       if (count > LargestCount) count = 0;

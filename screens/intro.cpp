@@ -140,8 +140,7 @@ CardOptions ReadCardOptions(const std::vector<std::string>& args, std::string_vi
   return options;
 }
 
-void ShowIntro(std::uint16_t speed) {
-  const CardOptions options = ReadCardOptions(ProgramArguments(), IntroOff, IntroTuneOff);
+void ShowIntro(std::uint16_t speed, CardOptions options) {
   if (options.show) {
     if (options.tune) PlayMusic(IntroTune);
     ClearViewPort();
@@ -192,8 +191,7 @@ void ShowIntro(std::uint16_t speed) {
   SetPalette(Card, GameColour10);
 }
 
-void ShowEnd() {
-  const CardOptions options = ReadCardOptions(ProgramArguments(), EndOff, EndTuneOff);
+void ShowEnd(CardOptions options) {
   if (!options.show) return;
   if (options.tune) PlayMusic(EndTune);
   ClearViewPort();

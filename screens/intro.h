@@ -7,11 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// What the command line says about one card.
-struct CardOptions {
-  bool show = true;  // the card is drawn and waited on
-  bool tune = true;  // its tune plays: never when the card is not shown
-};
+#include "screens/session.h"
 
 // The options of the intro card and of the end card.
 constexpr std::string_view IntroOff = "introoff";
@@ -33,12 +29,12 @@ extern const std::string_view EndTune;
 extern const std::string_view AuthorLine;
 extern const std::string_view ContactLine;
 
-// The title card: its tune, the coloured title, the credits flying in, the creeping "Hit
-// Mouse-Right" until the right button, then the dissolve of 220 x speed random lines. Palette
-// entries 0 and 10 are the card's while it shows and go back to 0 and 3 at the end, card or not.
-// The pointer stays confined to the card and the tune goes on playing.
-void ShowIntro(std::uint16_t speed);
+// The title card (unless `options` take it away): its tune, the coloured title, the credits flying
+// in, the creeping "Hit Mouse-Right" until the right button, then the dissolve of 220 x speed
+// random lines. Palette entries 0 and 10 are the card's while it shows and go back to 0 and 3 at
+// the end, card or not. The pointer stays confined to the card and the tune goes on playing.
+void ShowIntro(std::uint16_t speed, CardOptions options);
 
 // "The End" forty times in changing colours around the middle of the screen, with its tune;
 // returns when the right button is down. The pointer is not shown.
-void ShowEnd();
+void ShowEnd(CardOptions options);

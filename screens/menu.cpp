@@ -36,7 +36,7 @@ constexpr std::string_view AuthorLine =
 
 }  // namespace
 
-std::uint8_t ChooseMenuItem() {
+std::uint8_t ChooseMenuItem(const Session& session) {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   MouseWindow(79, 159, 119, 439);
@@ -74,7 +74,7 @@ std::uint8_t ChooseMenuItem() {
   UseHandCursor();
   std::int16_t column = 0;
   std::int16_t row = 0;
-  ChooseSelectableBox(column, row);
+  ChooseSelectableBox(session, column, row);
   return static_cast<std::uint8_t>(row - FirstItemRow + 1);
 }
 

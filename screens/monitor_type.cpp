@@ -6,10 +6,9 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
-#include "screens/game_state.h"
 #include "screens/places.h"
 
-void ChooseMonitorType(bool& monochrome) {
+void ChooseMonitorType(const Session& session, bool& monochrome) {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   MouseWindow(79, 159, 119, 239);
@@ -45,9 +44,9 @@ void ChooseMonitorType(bool& monochrome) {
   UseHandCursor();
   std::int16_t column = 0;
   std::int16_t row = 0;
-  ChooseSelectableBox(column, row);
+  ChooseSelectableBox(session, column, row);
   monochrome = row == 3;
-  Delay(10 * SpeedFactor);
+  Delay(10 * session.speedFactor);
 }
 
 ScreenPoint MonitorPlace(bool colour) {

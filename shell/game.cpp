@@ -15,14 +15,11 @@
 #include "platform/runtime.h"
 #include "screens/board.h"
 #include "screens/difficulty.h"
-#include "screens/game_state.h"
 #include "screens/intro.h"
 #include "screens/menu.h"
 #include "screens/names.h"
 #include "screens/wait_right_button.h"
 #include "shell/startup.h"
-
-std::uint8_t MenuChoice = 0;
 
 namespace {
 
@@ -30,37 +27,36 @@ constexpr std::uint8_t QuitItem = 7;
 
 }  // namespace
 
-void PrepareBoard(std::int8_t& holes, std::int8_t& colours) {
-  ChooseDifficulty(MenuChoice, holes, colours);
-  DrawBoard(static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours), BoardLeft);
+Board PrepareBoard(const Session& session, std::uint8_t menuItem) {
+  std::int8_t holes = 0;
+  std::int8_t colours = 0;
+  ChooseDifficulty(session, menuItem, holes, colours);
+  return DrawBoard(session, static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours));
 }
 
-void RunMenuItem(std::uint8_t item) {
-  std::int8_t& holes = CurrentGameSize.holes;
-  std::int8_t& colours = CurrentGameSize.colours;
+void RunMenuItem(const Session& session, std::uint8_t item) {
   switch (item) {
     case 1:  // one player
-      PrepareBoard(holes, colours);
-      OnePlayerGame(BoardLeft, holes, colours);
+      OnePlayerGame(session, PrepareBoard(session, item));
       break;
     case 2:  // the computer plays, strategy 1
     case 3:  // the computer plays, strategy 2
-      PrepareBoard(holes, colours);
-      ComputerPlays(BoardLeft, item == 2 ? 1 : 2, holes, colours);
+      ComputerPlays(session, PrepareBoard(session, item), item == 2 ? 1 : 2);
       break;
-    case 4:  // compared strategies: no board
-      ChooseDifficulty(MenuChoice, holes, colours);
-      CompareStrategies(holes, colours);
+    case 4: {  // compared strategies: no board
+      std::int8_t holes = 0;
+      std::int8_t colours = 0;
+      ChooseDifficulty(session, item, holes, colours);
+      CompareStrategies(session, holes, colours);
       break;
+    }
     case 5:  // problem solving
-      PrepareBoard(holes, colours);
-      ProblemSolving(BoardLeft, holes, colours);
+      ProblemSolving(session, PrepareBoard(session, item));
       break;
     case 6: {  // the match: fresh names for every match
       PlayerNames names;
       AskPlayerNames(names);
-      PrepareBoard(holes, colours);
-      PlayMatch(holes, colours, names);
+      PlayMatch(session, PrepareBoard(session, item), names);
       break;
     }
     default:
@@ -70,12 +66,13 @@ void RunMenuItem(std::uint8_t item) {
 }
 
 void RunGame(const std::vector<std::string>& args) {
-  SetProgramArguments(args);
   InitMusic();
   try {
-    SetUp(SpeedFactor, MonochromeFlag);
-    while ((MenuChoice = ChooseMenuItem()) != QuitItem) RunMenuItem(MenuChoice);
-    ShowEnd();
+    const Session session = SetUp(args);
+    for (std::uint8_t item = 0; (item = ChooseMenuItem(session)) != QuitItem;) {
+      RunMenuItem(session, item);
+    }
+    ShowEnd(session.endCard);
   } catch (const std::bad_alloc&) {
     // The message goes to the text screen, so graphics close first.
     if (GraphicsOpen()) CloseGraph();

@@ -1,11 +1,14 @@
 // vorlen-kesh: the game in a window, with sound.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/memory_reserve.h"
 #include "platform/desktop/standard_output.h"
+#include "platform/quoted.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/game.h"
@@ -36,6 +39,18 @@ int Run(int argc, char** argv) {
   const RunSettings run = SettingsForRun(settingsPath, line.settings, line.save);
   for (const std::string& message : run.messages) std::fprintf(stderr, "%s\n", message.c_str());
 
+  // The screens' announcements, for a tool driving the window; a file that cannot be written is
+  // refused before anything opens.
+  std::FILE* screens = nullptr;
+  if (!line.screensPath.empty()) {
+    screens = std::fopen(line.screensPath.c_str(), "we");
+    if (!screens) {
+      std::fprintf(stderr, "%s: --screens: %s: %s\n", std::string(Program).c_str(),
+                   ShownInLine(line.screensPath).c_str(), std::strerror(errno));
+      return 2;
+    }
+  }
+
   SdlHostOptions options;
   options.scale = run.settings.scale;
   options.fullscreen = run.settings.fullscreen;
@@ -50,6 +65,17 @@ int Run(int argc, char** argv) {
     }
     told = problem;
   };
+  if (screens) {
+    // Each line is whole in the file as soon as it is told; a line that cannot be written is told
+    // once, and the game plays on.
+    options.announce = [screens, told = false](const std::string& text) mutable {
+      if ((std::fprintf(screens, "%s\n", text.c_str()) < 0 || std::fflush(screens) != 0) && !told) {
+        std::fprintf(stderr, "%s: --screens: %s\n", std::string(Program).c_str(),
+                     std::strerror(errno));
+        told = true;
+      }
+    };
+  }
   SdlHost host(options);
   SetHost(&host);
   // The game ends the process itself, through the exit chain, and catches what it throws.

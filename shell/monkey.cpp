@@ -8,6 +8,7 @@
 #include <iostream>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,7 +18,6 @@
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "screens/board.h"
-#include "screens/game_state.h"
 #include "screens/places.h"
 
 namespace {
@@ -254,14 +254,22 @@ class Monkey final : public ActionSource {
   }
 
   // --- The board as it stands ---
-  int Holes() const { return CurrentGameSize.holes; }
-  int Colours() const { return CurrentGameSize.colours; }
+  // The board of the size it announced ("board 4 6"), where DrawBoard puts it.
+  Board Shown() const {
+    std::istringstream words(view_->screen);
+    std::string name;
+    int holes = 0;
+    int colours = 0;
+    words >> name >> holes >> colours;
+    return Board::Centred(static_cast<u8>(holes), static_cast<u8>(colours));
+  }
+  int Holes() const { return Shown().holes; }
+  int Colours() const { return Shown().colours; }
   int PegAt(int row, int k) const {
-    return Pixel(PegX(BoardLeft, static_cast<u8>(Holes()), static_cast<u8>(k)) - 5,
-                 RowY(static_cast<u8>(row)));
+    return Pixel(Shown().PegX(static_cast<u8>(k)) - 5, RowY(static_cast<u8>(row)));
   }
   int PinAt(int row, int i) const {
-    return Pixel(PinX(BoardLeft, static_cast<u8>(i)) + 3, RowY(static_cast<u8>(row)));
+    return Pixel(Shown().PinX(static_cast<u8>(i)) + 3, RowY(static_cast<u8>(row)));
   }
   bool RowFull(int row) const {
     for (int k = 1; k <= Holes(); ++k) {

@@ -64,6 +64,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       } else {
         return Refused("--scale needs " + scaleRange + ", not " + QuotedExcerpt(value));
       }
+    } else if (isOption("--screens")) {
+      if (!takeValue("--screens") || value.empty()) return Refused("--screens needs a file");
+      line.screensPath = value;
     } else if (isOption("--filter")) {
       if (!takeValue("--filter")) return Refused("--filter needs whole or sharp");
       const std::optional<ScaleFilter> filter = ParseFilter(value);
@@ -93,6 +96,9 @@ std::string UsageText() {
          "  --no-mute        sound (the default)\n"
          "  --save           keep the options of this command line in the settings file\n"
          "                   for the next times too, then play\n"
+         "  --screens FILE   write to FILE a line as each screen is shown (\"screen menu\")\n"
+         "                   and as the picture takes its place in the window (\"picture\n"
+         "                   X Y WIDTH HEIGHT\"), for tools that drive the window\n"
          "  --help           print this help and end\n"
          "  --version        print the version and end\n"
          "  --               every word after it goes to the game, options or not\n"

@@ -19,6 +19,9 @@ struct CommandLine {
   // --no-mute. They count for this run over the settings file's, and with --save go into it.
   SettingsChoice settings;
   bool save = false;
+  // --screens FILE: where the window tells, line by line, each screen as it is shown and where
+  // the picture lies (for tools and tests that drive the window); empty when not given.
+  std::string screensPath;
   // Every argument that is not an option of the window, and all after "--", in order, for RunGame.
   std::vector<std::string> gameArgs;
   std::string error;  // one line

@@ -8,8 +8,8 @@
 #include "platform/linked.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
-#include "screens/game_state.h"
 #include "screens/intro.h"
+#include "screens/machine_state.h"
 #include "shell/calibrate.h"
 
 void AbortStartUp(const char* name) {
@@ -31,17 +31,19 @@ void StartGraphics() {
   ImageBuffer.assign(ImageSize(10, 10, 30, 30), 0);
 }
 
-void SetUp(std::int16_t& speedFactor, std::uint8_t& monochromeFlag) {
+Session SetUp(const std::vector<std::string>& args) {
+  Session session;
+  session.introCard = ReadCardOptions(args, IntroOff, IntroTuneOff);
+  session.endCard = ReadCardOptions(args, EndOff, EndTuneOff);
   InstallFonts();
   if (const char* failed = LinkGraphicsItems()) AbortStartUp(failed);
   Randomize();
   StartGraphics();
   SetGamePalette();
-  CalibrateSpeed(speedFactor);
-  ShowIntro(static_cast<std::uint16_t>(speedFactor));
+  CalibrateSpeed(session.speedFactor);
+  ShowIntro(static_cast<std::uint16_t>(session.speedFactor), session.introCard);
   // Whatever is left of the intro tune ends with the intro.
   StopMusic();
-  bool monochrome = false;
-  ChooseMonitorType(monochrome);
-  monochromeFlag = monochrome ? 1 : 0;
+  ChooseMonitorType(session, session.monochromeFlag);
+  return session;
 }

@@ -2,10 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
-// The fonts installed, the drivers and fonts linked, the random seed, graphics opened, the
-// palette, the calibration and the monitor type, in this order.
-void SetUp(std::int16_t& speedFactor, std::uint8_t& monochromeFlag);
+#include "screens/session.h"
+
+// The cards' options read from the game's arguments (those after the program's name); then the
+// fonts installed, the drivers and fonts linked, the random seed, graphics opened, the palette,
+// the calibration, the intro and the monitor type, in this order. Returns what they read,
+// measured and chose: the session of this run.
+Session SetUp(const std::vector<std::string>& args);
 
 // A driver or font could not be linked: its name and the library's message on the text screen,
 // exit code 1.

@@ -64,10 +64,13 @@ constexpr const char* Usage =
     "                            [--seed N] [--fail-link N] [--monkey SEED [--events N]]\n"
     "                            [--boxes]\n"
     "                            [--] [PROGRAM ARGS...]\n"
+    "       vorlen-kesh-headless --where SCREEN LINE\n"
     "Runs the game with no window: input from the script, a trace of texts and sounds.\n"
     "--monkey plays at random after the script (or from the start), N actions (default 1000)\n"
     "chosen from SEED, and reports on stderr how far it went. --boxes adds to the trace a\n"
     "textbox line after each text line: the text's box and the viewport it was drawn in.\n"
+    "--where prints the move, press and release lines that a line in the game's terms\n"
+    "(\"drag colour 1 to hole 3 row 0\") stands for on SCREEN (\"board 4 6\"), and ends.\n"
     "Exit status: the program's own; 3 when the script (or the random play) ran out; 4 when a\n"
     "pixel check failed; 5 when the program read no input for too long (a hang); 6 when the\n"
     "trace or standard output could not be written; 2 for a usage error or a script that cannot\n"
@@ -121,6 +124,13 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       options.help = true;
     } else if (arg == "--boxes") {
       options.boxes = true;
+    } else if (arg == "--where") {
+      if (i + 2 >= args.size()) {
+        error = "--where needs a screen and a line";
+        return std::nullopt;
+      }
+      options.whereScreen = args[++i];
+      options.whereLine = args[++i];
     } else if (arg == "--script" || arg == "--trace") {
       const auto file = value(arg);
       if (!file) return std::nullopt;
@@ -192,6 +202,44 @@ std::string ShownName(const std::string& name) {
   return name.size() <= ExcerptBytes ? ShownInLine(name) : QuotedExcerpt(name);
 }
 
+// --where: the coordinate lines of one line in the game's terms on a screen.
+int PrintWhere(const std::string& screen, const std::string& line, const SymbolResolver& symbols) {
+  ScriptError scriptError;
+  const std::optional<Script> read = ReadScript(line, scriptError);
+  std::string error;
+  if (!read) {
+    error = scriptError.message;
+  } else if (read->actions.size() != 1 || read->actions[0].kind != ActionKind::Symbol) {
+    error = "needs one line in the game's terms, not " + QuotedExcerpt(line);
+  } else if (!symbols) {
+    error = "this program knows no screens";
+  } else {
+    const std::optional<std::vector<Action>> actions =
+        symbols(read->actions[0], ScriptPlace{screen, -1}, error);
+    if (actions) {
+      for (const Action& action : *actions) {
+        const char* button = action.buttons == RightButton ? "right" : "left";
+        switch (action.kind) {
+          case ActionKind::Move:
+            std::cout << "move " << action.x << ' ' << action.y << '\n';
+            break;
+          case ActionKind::Press:
+            std::cout << "press " << button << '\n';
+            break;
+          case ActionKind::Release:
+            std::cout << "release " << button << '\n';
+            break;
+          default:
+            break;
+        }
+      }
+      return StandardOutputWritten("vorlen-kesh-headless") ? 0 : ExitOutputFailed;
+    }
+  }
+  std::cerr << "vorlen-kesh-headless: --where: " << error << '\n';
+  return ExitUsage;
+}
+
 int RunRunner(const std::vector<std::string>& args, const Program& program,
               const MonkeyMaker& monkey, const SymbolResolver& symbols) {
   std::string error;
@@ -204,6 +252,7 @@ int RunRunner(const std::vector<std::string>& args, const Program& program,
     std::cout << Usage;
     return StandardOutputWritten("vorlen-kesh-headless") ? 0 : ExitOutputFailed;
   }
+  if (options->whereScreen) return PrintWhere(*options->whereScreen, options->whereLine, symbols);
   if (options->monkeySeed && !monkey) {
     std::cerr << "vorlen-kesh-headless: this program has no random player\n";
     return ExitUsage;

@@ -23,6 +23,10 @@ struct RunnerOptions {
   std::vector<std::string> programArgs;
   bool help = false;
   bool boxes = false;  // --boxes: a textbox line after each text line of the trace
+  // --where SCREEN LINE: print the coordinate lines that the line in the game's terms stands for
+  // on that screen ("board 4 6", "menu", ...), and end, without running the program.
+  std::optional<std::string> whereScreen;
+  std::string whereLine;
 };
 
 // The runner's command line (without the program's name); the message of what is wrong, if it

@@ -276,6 +276,14 @@ void SdlHost::CloseScreen() {
   keys_.clear();
 }
 
+void SdlHost::ScreenShown(std::string_view name) {
+  if (options_.announce) options_.announce("screen " + std::string(name));
+}
+
+void SdlHost::EntryStarted(int row) {
+  if (options_.announce) options_.announce("entry " + std::to_string(row));
+}
+
 void SdlHost::SetCursor(const CursorOverlay& cursor) {
   cursor_ = cursor;
 }
@@ -344,6 +352,12 @@ void SdlHost::ShowPicture(const ScreenIndices& indices,
     scaledHeight_ = surface->h;
     scaler_ = std::make_unique<PictureScaler>(surface->w, surface->h, options_.filter);
     all = true;
+    const Viewport picture = scaler_->Picture();
+    if (options_.announce && picture != announcedPicture_) {
+      announcedPicture_ = picture;
+      options_.announce("picture " + std::to_string(picture.x) + ' ' + std::to_string(picture.y) +
+                        ' ' + std::to_string(picture.w) + ' ' + std::to_string(picture.h));
+    }
   }
 
   std::array<std::uint32_t, 16> colours{};

@@ -33,6 +33,11 @@ struct SdlHostOptions {
   // Called on the program's thread when the player switches between the window and the whole
   // screen (F11, Alt+Enter), with the new state, so that the choice can be kept.
   std::function<void(bool fullscreen)> fullscreenChanged;
+  // Called on the program's thread with a line for each thing a tool driving the window needs to
+  // know: "screen NAME" as each screen takes over the pointer, "entry R" as the code entry starts
+  // on row R (as the headless runner's trace has them), and "picture X Y W H" whenever the
+  // game's picture takes another place in the window (in the window's pixels).
+  std::function<void(const std::string& line)> announce;
 };
 
 // The window is titled so.
@@ -78,6 +83,9 @@ class SdlHost final : public Host {
   void ToneOff() override;
   void SpeakerTone(int divisor) override;
   void SpeakerOff() override;
+
+  void ScreenShown(std::string_view name) override;
+  void EntryStarted(int row) override;
 
   void TextWrite(std::string_view text) override;
   void TextClear() override;
@@ -126,6 +134,8 @@ class SdlHost final : public Host {
   // The size of the window's pixels the scaler was made for.
   int scaledWidth_ = 0;
   int scaledHeight_ = 0;
+  // The picture's place last told through options_.announce.
+  Viewport announcedPicture_;
   bool redrawAll_ = true;  // the window's pixels must all be drawn again
   bool fullscreen_ = false;
   std::unique_ptr<ScreenIndices> composed_;

@@ -29,8 +29,7 @@ class QuietHost {
 };
 
 inline void DrawBoard(int holes, int colours) {
-  std::int16_t left = 0;
-  ::DrawBoard(static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours), left);
+  ::DrawBoard(Session{}, static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours));
 }
 
 }  // namespace board_fixture

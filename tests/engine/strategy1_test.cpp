@@ -36,7 +36,7 @@ TEST(BuildCandidates, ListsEveryCodeFromTheGreatestDown) {
   EXPECT_EQ(texts.back(), "1,1,1");
 
   for (const auto& [holes, colours] : {std::pair{2, 10}, {9, 3}, {5, 7}, {10, 2}}) {
-    reference::CandidateNode* head = reference::BuildCandidates(colours, holes);
+    reference::CandidateNode* head = reference::BuildCandidates(holes, colours);
     EXPECT_EQ(ListTexts(BuildCandidates(holes, colours)), ListTexts(head, holes))
         << holes << " holes, " << colours << " colours";
     reference::FreeCandidates(head);
@@ -45,7 +45,7 @@ TEST(BuildCandidates, ListsEveryCodeFromTheGreatestDown) {
 
 TEST(FilterCandidates, KeepsTheAgreeingCodesInOrder) {
   CandidateList list = BuildCandidates(4, 6);
-  reference::CandidateNode* head = reference::BuildCandidates(6, 4);
+  reference::CandidateNode* head = reference::BuildCandidates(4, 6);
   const Code guess = MakeCode({1, 1, 2, 2});
   FilterCandidates(list, guess, Answer{1, 1}, 4);
   reference::FilterCandidates(head, guess, Answer{1, 1}, 4);

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "engine/impossible_state.h"
 #include "platform/random.h"
 #include "reference/reference.h"
 #include "support/codes.h"
@@ -62,8 +63,7 @@ TEST(PlayStrategy2, PlaysTheExampleGamesOfTheRules) {
   };
   for (const Case& c : cases) {
     RecordingHooks run;
-    const std::optional<int> tries =
-        PlayStrategy2(4, 6, MakeCode({1, 2, 3, 4}), AllOnes(4), c.order, &run);
+    const int tries = PlayStrategy2(4, 6, MakeCode({1, 2, 3, 4}), AllOnes(4), c.order, &run);
     EXPECT_EQ(tries, static_cast<int>(c.guesses.size()));
     EXPECT_EQ(Texts(run.guesses, 4), c.guesses);
     EXPECT_EQ(run.impossible, 0);
@@ -77,6 +77,15 @@ TEST(RunStrategy2, StartsFromColourOneEverywhereAndADrawnOrder) {
   EXPECT_EQ(RunStrategy2(4, 6, MakeCode({1, 2, 3, 4}), drawsThreeFirst.Draw()), 6);
   ScriptedRandom any{{3}};
   EXPECT_EQ(RunStrategy2(7, 9, AllOnes(7), any.Draw()), 1);
+}
+
+TEST(PlayStrategy2, ASearchThatFindsNoCodeIsAnImpossibleState) {
+  // A secret of a colour beyond those played can agree with no code the search tries: the one
+  // state that answers against a real secret rule out.
+  RecordingHooks run;
+  EXPECT_THROW(PlayStrategy2(2, 2, MakeCode({3, 3}), AllOnes(2), MakeOrder({1, 2}), &run),
+               ImpossibleStateError);
+  EXPECT_EQ(run.impossible, 1);
 }
 
 TEST(FindConsistentCode, ProposesTheFirstColourEverywhereWithNoEarlierAttempt) {
@@ -278,11 +287,10 @@ TEST(PlayStrategy2, MakesTheGuessesOfTheFullSearchOnRandomGames) {
                  ", order " + Text(order, colours));
 
     RecordingHooks run;
-    const std::optional<int> tries = PlayStrategy2(holes, colours, secret, first, order, &run);
-    ASSERT_TRUE(tries.has_value());
+    const int tries = PlayStrategy2(holes, colours, secret, first, order, &run);
     ASSERT_EQ(Texts(run.guesses, holes),
               Texts(reference::PlayStrategy2(holes, colours, secret, first, order), holes));
-    ASSERT_EQ(*tries, static_cast<int>(run.guesses.size()));
+    ASSERT_EQ(tries, static_cast<int>(run.guesses.size()));
     ExpectEveryGuessAgreesWithEarlierAnswers(run, holes);
   }
 }
@@ -295,8 +303,7 @@ TEST(PlayStrategy2, EveryGuessAgreesWithEveryEarlierAnswerOnLargeSizes) {
     const RandomDraw draw = [&](int k) { return random.Below(k); };
     const Code secret = MakeSecret(holes, colours, draw);
     RecordingHooks run;
-    ASSERT_TRUE(PlayStrategy2(holes, colours, secret, AllOnes(holes),
-                              MakeColourOrder(colours, draw), &run));
+    PlayStrategy2(holes, colours, secret, AllOnes(holes), MakeColourOrder(colours, draw), &run);
     ExpectEveryGuessAgreesWithEarlierAnswers(run, holes);
   }
 }

@@ -117,6 +117,10 @@ CommandLine Expected(const Words& args) {
       int scale = 0;
       if (!text || (*text != "auto" && !GoodScale(*text, scale))) return refused();
       line.settings.scale = scale;
+    } else if (arg == "--screens" || arg.rfind("--screens=", 0) == 0) {
+      const std::optional<std::string> file = value(i, "--screens");
+      if (!file || file->empty()) return refused();
+      line.screensPath = *file;
     } else if (arg == "--filter" || arg.rfind("--filter=", 0) == 0) {
       const std::optional<std::string> text = value(i, "--filter");
       if (!text || (*text != "whole" && *text != "sharp")) return refused();
@@ -134,14 +138,16 @@ void CheckWindow(const Words& args) {
   if (line.action != expected.action) Fail("the window's reader does other than its rules", args);
   if (line.action == CommandLine::Action::Refuse) {
     if (line.error.rfind("vorlen-kesh: --scale needs ", 0) != 0 &&
-        line.error.rfind("vorlen-kesh: --filter needs ", 0) != 0) {
+        line.error.rfind("vorlen-kesh: --filter needs ", 0) != 0 &&
+        line.error != "vorlen-kesh: --screens needs a file") {
       Fail("an odd refusal", args);
     }
     CheckRefusal(line.error, args);
     return;
   }
   if (line.action != CommandLine::Action::Play) return;
-  if (line.settings != expected.settings || line.save != expected.save) {
+  if (line.settings != expected.settings || line.save != expected.save ||
+      line.screensPath != expected.screensPath) {
     Fail("the window's options differ from its rules", args);
   }
   if (line.gameArgs != expected.gameArgs)
@@ -163,7 +169,8 @@ void CheckWindow(const Words& args) {
     more.insert(more.end(), args.begin(), args.end());
     const CommandLine ended = ParseCommandLine(more);
     if (ended.action != CommandLine::Action::Play || ended.gameArgs != args ||
-        ended.settings != line.settings || ended.save != line.save) {
+        ended.settings != line.settings || ended.save != line.save ||
+        ended.screensPath != line.screensPath) {
       Fail("the window kept words after \"--\"", args);
     }
   }
@@ -187,6 +194,8 @@ void CheckRunner(const Words& args) {
         args[i] == "--seed" || args[i] == "--fail-link" || args[i] == "--monkey" ||
         args[i] == "--events") {
       ++i;
+    } else if (args[i] == "--where") {
+      i += 2;
     }
   }
   if (!std::equal(rest.begin(), rest.end(), args.begin() + static_cast<std::ptrdiff_t>(start))) {

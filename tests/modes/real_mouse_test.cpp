@@ -13,7 +13,7 @@
 #include "platform/runtime.h"
 #include "screens/board.h"
 #include "screens/colours.h"
-#include "screens/game_state.h"
+#include "screens/machine_state.h"
 #include "support/graphics.h"
 #include "support/real_mouse_host.h"
 
@@ -55,15 +55,13 @@ TEST(ProblemSolvingUnderARealMouse, TheGuessAfterAnAnswerStartsWithAPressThatMov
     SetHost(&host);
     ResetMouseDriver();
     SeedRandom(1);
-    SpeedFactor = 12;
     SetGamePalette();
-    CurrentGameSize = GameSize{2, 2};
-    BoardLeft = static_cast<std::int16_t>(left);
-    DrawBoard(2, 2, BoardLeft);
+    const Session session;  // the nominal speed factor, 12, and a colour monitor
+    const Board board = DrawBoard(session, 2, 2);
     ImageBuffer.assign(ImageSize(10, 10, 30, 30), 0);
     // The user does no more: the game waits for the second peg of the second guess.
-    EXPECT_THROW(ProblemSolving(BoardLeft, 2, 2), Stuck);
-    const auto holeX = PegX(BoardLeft, 2, 1);
+    EXPECT_THROW(ProblemSolving(session, board), Stuck);
+    const auto holeX = board.PegX(1);
     EXPECT_EQ(GetPixel(holeX, RowY(1)), 1) << "first guess, cost " << readCost;
     EXPECT_EQ(GetPixel(holeX, RowY(2)), 1) << "second guess, cost " << readCost;
     SetHost(nullptr);

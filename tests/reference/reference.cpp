@@ -28,12 +28,12 @@ Answer ScoreGuess(Code first, Code second, int holes) {
 
 namespace {
 
-void Extend(int depth, Code& digits, int colours, int holes, CandidateNode*& head) {
+void Extend(int depth, Code& digits, int holes, int colours, CandidateNode*& head) {
   digits[depth] = 0;
   while (digits[depth] < colours) {
     ++digits[depth];
     if (depth < holes) {
-      Extend(depth + 1, digits, colours, holes, head);
+      Extend(depth + 1, digits, holes, colours, head);
     } else {
       auto* node = new CandidateNode;
       for (int i = 1; i <= holes; ++i) node->code[i] = digits[i];
@@ -45,10 +45,10 @@ void Extend(int depth, Code& digits, int colours, int holes, CandidateNode*& hea
 
 }  // namespace
 
-CandidateNode* BuildCandidates(int colours, int holes) {
+CandidateNode* BuildCandidates(int holes, int colours) {
   CandidateNode* head = nullptr;
   Code digits;
-  Extend(1, digits, colours, holes, head);
+  Extend(1, digits, holes, colours, head);
   return head;
 }
 
@@ -83,7 +83,7 @@ void FreeCandidates(CandidateNode* head) {
 }
 
 std::vector<Code> PlayStrategy1(int holes, int colours, Code secret, Code first) {
-  CandidateNode* list = BuildCandidates(colours, holes);
+  CandidateNode* list = BuildCandidates(holes, colours);
   std::vector<Code> guesses;
   Code guess = first;
   bool done = false;

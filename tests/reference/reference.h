@@ -17,7 +17,7 @@ struct CandidateNode {
   CandidateNode* next = nullptr;
 };
 
-CandidateNode* BuildCandidates(int colours, int holes);
+CandidateNode* BuildCandidates(int holes, int colours);
 void FilterCandidates(CandidateNode*& head, Code guess, Answer answer, int holes);
 void FreeCandidates(CandidateNode* head);
 

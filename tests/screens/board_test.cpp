@@ -14,7 +14,6 @@
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
-#include "screens/game_state.h"
 #include "support/graphics.h"
 #include "support/recording_host.h"
 #include "support/scripted_screen.h"
@@ -55,18 +54,15 @@ class BoardTest : public ScriptedScreenTest {
   void Run(const std::string& source = "") {
     ScriptedScreenTest::Run(source);
     SetGamePalette();
-    MonochromeFlag = 0;
-  }
-  void TearDown() override {
-    ScriptedScreenTest::TearDown();
-    MonochromeFlag = 0;
   }
 
   void Draw(int holes, int colours) {
-    CurrentGameSize = GameSize{static_cast<std::int8_t>(holes), static_cast<std::int8_t>(colours)};
-    BoardLeft = -1;
-    DrawBoard(static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours), BoardLeft);
+    board =
+        DrawBoard(session, static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours));
   }
+
+  // The board last drawn.
+  Board board{0, 0, -1};
 
   // The trace's text lines, without their times.
   std::vector<std::string> Texts() const {
@@ -105,14 +101,14 @@ TEST_F(BoardTest, GeometryFollowsHolesColoursAndTheBoardOrigin) {
     EXPECT_EQ(WhitePinY(c), s.whitePinY) << SizeName(s);
     EXPECT_EQ(BlackPinY(c), s.blackPinY) << SizeName(s);
 
-    // The forms the modes use read the size being played and BoardLeft.
-    CurrentGameSize = GameSize{static_cast<std::int8_t>(s.holes), static_cast<std::int8_t>(c)};
-    BoardLeft = static_cast<std::int16_t>(s.left);
-    EXPECT_EQ(PinX(h), s.lastPin) << SizeName(s);
-    EXPECT_EQ(PegX(h), s.lastPeg) << SizeName(s);
-    EXPECT_EQ(TitleCentreX(), s.titleCentre) << SizeName(s);
-    EXPECT_EQ(WhitePinY(), s.whitePinY) << SizeName(s);
-    EXPECT_EQ(BlackPinY(), s.blackPinY) << SizeName(s);
+    // The board value the modes are given: the same numbers from its size and left edge.
+    const Board centred = Board::Centred(h, c);
+    EXPECT_EQ(centred.left, s.left) << SizeName(s);
+    EXPECT_EQ(centred.PinX(h), s.lastPin) << SizeName(s);
+    EXPECT_EQ(centred.PegX(h), s.lastPeg) << SizeName(s);
+    EXPECT_EQ(centred.TitleCentreX(), s.titleCentre) << SizeName(s);
+    EXPECT_EQ(centred.WhitePinY(), s.whitePinY) << SizeName(s);
+    EXPECT_EQ(centred.BlackPinY(), s.blackPinY) << SizeName(s);
   }
   EXPECT_EQ(RowY(0), 50);
   EXPECT_EQ(RowY(1), 420);
@@ -125,7 +121,9 @@ TEST_F(BoardTest, DrawBoardLaysOutPlateHolesButtonAndColourColumn) {
   for (const BoardSize& s : Sizes) {
     Run();
     Draw(s.holes, s.colours);
-    EXPECT_EQ(BoardLeft, s.left) << SizeName(s);
+    EXPECT_EQ(board.left, s.left) << SizeName(s);
+    EXPECT_EQ(board.holes, s.holes) << SizeName(s);
+    EXPECT_EQ(board.colours, s.colours) << SizeName(s);
     const int l = s.left, r = s.right;
     const int between = 255;  // between rows 6 and 7
     std::vector<Expected> expected = {
@@ -272,9 +270,10 @@ TEST_F(BoardTest, OnAMonochromeMonitorOnlyPegsOfRadius10CarryTheirLetter) {
   };
   for (const Case& c : cases) {
     Run();
-    MonochromeFlag = static_cast<std::uint8_t>(c.monochrome);
+    session.monochromeFlag = c.monochrome;
     FilledBar(0, 0, 639, 479, 14);
-    DrawPeg(300, 200, static_cast<std::uint8_t>(c.colour), static_cast<std::uint8_t>(c.radius));
+    DrawPeg(session, 300, 200, static_cast<std::uint8_t>(c.colour),
+            static_cast<std::uint8_t>(c.radius));
     const std::string context = std::to_string(c.monochrome) + " " + std::to_string(c.colour) +
                                 " r" + std::to_string(c.radius);
     EXPECT_EQ(GetPixel(300 + c.radius, 200), 0) << context << ": outline";
@@ -302,7 +301,7 @@ TEST_F(BoardTest, OnAMonochromeMonitorOnlyPegsOfRadius10CarryTheirLetter) {
 
 TEST_F(BoardTest, OnAMonochromeMonitorThePaletteAndSecretPegsShowLettersAndThePinSourcesNot) {
   Run();
-  MonochromeFlag = 1;
+  session.monochromeFlag = true;
   Draw(4, 10);
   std::vector<std::string> letters;
   for (const std::string& text : Texts()) {
@@ -320,7 +319,7 @@ TEST_F(BoardTest, OnAMonochromeMonitorThePaletteAndSecretPegsShowLettersAndThePi
   code[2] = 1;
   code[3] = 4;
   code[4] = 10;
-  DrawSecretRow(BoardLeft, code, 's');
+  DrawSecretRow(session, board, code, 's');
   EXPECT_EQ(Texts(),
             (std::vector<std::string>{TextLine(326, 49, 0, "C"), TextLine(356, 49, 0, "A"),
                                       TextLine(386, 49, 0, "D"), TextLine(416, 49, 0, "J")}));
@@ -341,10 +340,10 @@ int ChangesOutsideSecretBox(const Pixels& before) {
 TEST_F(BoardTest, TheSecretRowShowsALidEmptyHolesOrTheCodeInsideItsBox) {
   Run();
   Draw(4, 6);
-  const Pixels board = TheScreen().pixels;
+  const Pixels drawn = TheScreen().pixels;
   const int pegs[] = {325, 355, 385, 415};
 
-  ResetSecretRow(BoardLeft);
+  ResetSecretRow(board);
   ExpectPixels({{313, 40, 0, "lid outline, left"},
                 {427, 60, 0, "lid outline, right"},
                 {320, 30, 0, "lid outline, top"},
@@ -356,7 +355,7 @@ TEST_F(BoardTest, TheSecretRowShowsALidEmptyHolesOrTheCodeInsideItsBox) {
                 {355, 52, 13, "lid, lower half"},
                 {320, 60, 13, "lid, lower half"}},
                "lid");
-  EXPECT_EQ(ChangesOutsideSecretBox(board), 0);
+  EXPECT_EQ(ChangesOutsideSecretBox(drawn), 0);
 
   Code code;
   code[1] = 3;
@@ -368,8 +367,8 @@ TEST_F(BoardTest, TheSecretRowShowsALidEmptyHolesOrTheCodeInsideItsBox) {
     bool holes;
   };
   for (const Case& c : {Case{'n', true}, Case{'s', false}, Case{'x', false}}) {
-    ResetSecretRow(BoardLeft);
-    DrawSecretRow(BoardLeft, code, c.mode);
+    ResetSecretRow(board);
+    DrawSecretRow(session, board, code, c.mode);
     const std::string context = std::string("mode ") + c.mode;
     ExpectPixels({{313, 40, 14, "box, no outline"},
                   {340, 51, 14, "between pegs 1 and 2"},
@@ -394,7 +393,7 @@ TEST_F(BoardTest, TheSecretRowShowsALidEmptyHolesOrTheCodeInsideItsBox) {
                      context + " peg " + std::to_string(k));
       }
     }
-    EXPECT_EQ(ChangesOutsideSecretBox(board), 0) << context;
+    EXPECT_EQ(ChangesOutsideSecretBox(drawn), 0) << context;
   }
 }
 
@@ -407,14 +406,14 @@ TEST_F(BoardTest, ClearBoardRowEmptiesItsHolesAndLeavesBevelsGroovesAndOtherRows
     const int other = c.row == 12 ? 11 : c.row + 1;
     const auto fill = [&](int row) {
       for (int k = 1; k <= c.holes; ++k) {
-        DrawPeg(PegX(static_cast<std::uint8_t>(k)), RowY(static_cast<std::uint8_t>(row)),
-                static_cast<std::uint8_t>(k), 10);
-        DrawPeg(PinX(static_cast<std::uint8_t>(k)), RowY(static_cast<std::uint8_t>(row)),
-                k % 2 ? 0 : 12, 5);
+        DrawPeg(session, board.PegX(static_cast<std::uint8_t>(k)),
+                RowY(static_cast<std::uint8_t>(row)), static_cast<std::uint8_t>(k), 10);
+        DrawPeg(session, board.PinX(static_cast<std::uint8_t>(k)),
+                RowY(static_cast<std::uint8_t>(row)), k % 2 ? 0 : 12, 5);
       }
     };
     Run();
-    MonochromeFlag = 1;
+    session.monochromeFlag = true;
     // What the screen should come back to: a fresh board with only the other row filled.
     Draw(c.holes, 10);
     fill(other);
@@ -424,7 +423,7 @@ TEST_F(BoardTest, ClearBoardRowEmptiesItsHolesAndLeavesBevelsGroovesAndOtherRows
     fill(c.row);
     fill(other);
     ASSERT_NE(TheScreen().pixels, expected);
-    ClearBoardRow(BoardLeft, static_cast<std::uint8_t>(c.row));
+    ClearBoardRow(board, static_cast<std::uint8_t>(c.row));
     int differences = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       if (TheScreen().pixels[i] != expected[i] && differences++ < 5) {
@@ -465,7 +464,7 @@ TEST_F(BoardTest, TheTitleButtonIsHitOnlyStrictlyInsideItsFrameWithTheLeftButton
     const std::string context =
         std::to_string(c.x) + " " + std::to_string(c.y) + (c.down ? " down" : " up");
     // No wait for the release: the script ends with the button still held.
-    EXPECT_EQ(TitleButtonHit(BoardLeft, 4), c.hit) << context;
+    EXPECT_EQ(TitleButtonHit(session, board), c.hit) << context;
     const std::string events = trace.str();
     if (c.hit) {
       EXPECT_EQ(Texts(), (std::vector<std::string>{
@@ -510,12 +509,11 @@ TEST(TitleButtonFlash, TheButtonIsGreyWhileTheToneSoundsWithThePointerHidden) {
   FlashWatchingHost host;
   SetHost(&host);
   ResetMouseDriver();
-  SpeedFactor = 12;
-  CurrentGameSize = GameSize{4, 6};
-  DrawBoard(4, 6, BoardLeft);
+  const Session session;
+  const Board board = DrawBoard(session, 4, 6);
   MouseShow();
   host.pointer = PointerState{257, 50, LeftButton};
-  EXPECT_TRUE(TitleButtonHit(BoardLeft, 4));
+  EXPECT_TRUE(TitleButtonHit(session, board));
   EXPECT_EQ(host.events, (std::vector<std::string>{"tone 700", "tone off"}));
   EXPECT_EQ(host.colourDuringTone, 8);
   EXPECT_EQ(host.frameDuringTone, 5);

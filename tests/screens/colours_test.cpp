@@ -11,7 +11,6 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
-#include "screens/game_state.h"
 #include "support/graphics.h"
 #include "support/scripted_screen.h"
 
@@ -43,7 +42,7 @@ TEST_F(ScreenTest, ChooseBoxCountsCellsOf40PixelsFromX40AndY40) {
     bool selectable = false;
     std::int16_t column = -1;
     std::int16_t row = -1;
-    ChooseBox(selectable, column, row);
+    ChooseBox(session, selectable, column, row);
     EXPECT_TRUE(selectable);
     EXPECT_EQ(column, c.column) << c.x;
     EXPECT_EQ(row, c.row) << c.y;
@@ -69,7 +68,7 @@ TEST_F(ScreenTest, ChooseBoxFlashesAnyBoxButABorderWithTheToneOfItsKind) {
     bool selectable = !c.selectable;
     std::int16_t column = 0;
     std::int16_t row = 0;
-    ChooseBox(selectable, column, row);
+    ChooseBox(session, selectable, column, row);
     EXPECT_EQ(selectable, c.selectable) << c.colour;
     EXPECT_EQ(TheScreen().At(100, 100), c.after);
     const std::string events = trace.str();
@@ -92,7 +91,7 @@ TEST_F(ScreenTest, TheFlashIsWhiteWhileTheToneSounds) {
   bool selectable = false;
   std::int16_t column = 0;
   std::int16_t row = 0;
-  ChooseBox(selectable, column, row);
+  ChooseBox(session, selectable, column, row);
   std::istringstream lines(trace.str());
   long on = -1;
   long off = -1;
@@ -119,7 +118,7 @@ TEST_F(ScreenTest, TheMonitorTypeIsTheRowOfTheChosenBox) {
   for (const Case& c : cases) {
     Run(c.script);
     bool monochrome = !c.monochrome;
-    ChooseMonitorType(monochrome);
+    ChooseMonitorType(session, monochrome);
     EXPECT_EQ(monochrome, c.monochrome) << c.script;
   }
 }

@@ -14,7 +14,6 @@
 #include "platform/headless/headless_host.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
-#include "screens/game_state.h"
 #include "support/graphics.h"
 
 namespace {
@@ -55,16 +54,14 @@ TEST_F(ComparisonTest, SecretRowAndItsLabelFollowTheHoles) {
   };
   for (const Case& c : cases) {
     trace.str("");
-    std::int16_t boardLeft = 0;
-    DrawComparisonScreen(boardLeft, c.holes, 6);
-    EXPECT_EQ(boardLeft, c.boardLeft) << int(c.holes) << " holes";
+    const Board board = DrawComparisonScreen(c.holes, 6);
+    EXPECT_EQ(board.left, c.boardLeft) << int(c.holes) << " holes";
     EXPECT_TRUE(Traced(c.label)) << int(c.holes) << " holes";
   }
 }
 
 TEST_F(ComparisonTest, SizeBoxLinesUpOneAndTwoDigitNumbers) {
-  std::int16_t boardLeft = 0;
-  DrawComparisonScreen(boardLeft, 4, 10);
+  DrawComparisonScreen(4, 10);
   EXPECT_TRUE(Traced("text 20 430 1 \" 4 Holes\""));
   EXPECT_TRUE(Traced("text 20 450 1 \"10 Colors\""));
 }
@@ -78,16 +75,14 @@ std::vector<int> PanelEdgeColours() {
 }
 
 TEST_F(ComparisonTest, FrameColoursChangeFromOneDrawingToTheNext) {
-  std::int16_t boardLeft = 0;
-  DrawComparisonScreen(boardLeft, 4, 6);
+  DrawComparisonScreen(4, 6);
   const std::vector<int> first = PanelEdgeColours();
-  DrawComparisonScreen(boardLeft, 4, 6);
+  DrawComparisonScreen(4, 6);
   EXPECT_NE(PanelEdgeColours(), first);
 }
 
 TEST_F(ComparisonTest, FrameRoundsCrossAtTheCorners) {
-  std::int16_t boardLeft = 0;
-  DrawComparisonScreen(boardLeft, 4, 6);
+  DrawComparisonScreen(4, 6);
   // Round 12 of the strategy 1 panel runs from (0, 141) to (309, 368); inside its innermost
   // round the panel is empty.
   const int round12 = GetPixel(0, 250);
@@ -110,8 +105,7 @@ int FigurePixelsLeftOfShortTexts() {
 }
 
 TEST_F(ComparisonTest, ALineReplacesTheFiguresBefore) {
-  std::int16_t boardLeft = 0;
-  DrawComparisonScreen(boardLeft, 4, 6);
+  DrawComparisonScreen(4, 6);
   ShowComparisonLine("    10.000", "    20.000", "    30.000", "    40.000", "88888888", "88888888",
                      "88888888", "88888888", "88888");
   ASSERT_GT(FigurePixelsLeftOfShortTexts(), 0);

@@ -14,7 +14,6 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
-#include "screens/game_state.h"
 #include "support/graphics.h"
 #include "support/scripted_screen.h"
 
@@ -37,7 +36,7 @@ class DifficultyTest : public ScriptedScreenTest {
   // The size chosen on the screen for `menuItem`.
   GameSize Choose(std::uint8_t menuItem) {
     GameSize size{0, 0};
-    ChooseDifficulty(menuItem, size.holes, size.colours);
+    ChooseDifficulty(session, menuItem, size.holes, size.colours);
     return size;
   }
 
@@ -153,7 +152,7 @@ TEST_F(DifficultyTest, TheHeadersAndTitlesAreWrittenInColour5) {
 
 TEST_F(DifficultyTest, TheScreenPausesTenTimesTheSpeedFactorAfterTheChoice) {
   Run(ClickOn(3, 3));
-  SpeedFactor = 30;
+  session.speedFactor = 30;
   Choose(1);
   std::istringstream lines(trace.str());
   long off = -1;

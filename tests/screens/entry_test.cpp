@@ -17,7 +17,7 @@
 #include "platform/runtime.h"
 #include "screens/board.h"
 #include "screens/colours.h"
-#include "screens/game_state.h"
+#include "screens/machine_state.h"
 #include "screens/messages.h"
 #include "support/graphics.h"
 #include "support/scripted_screen.h"
@@ -78,23 +78,17 @@ class EntryTest : public ScriptedScreenTest {
   void Start(int holes, int colours, const std::string& source, bool monochrome = false) {
     Run(source);
     SetGamePalette();
-    MonochromeFlag = monochrome ? 1 : 0;
-    CurrentGameSize = GameSize{static_cast<std::int8_t>(holes), static_cast<std::int8_t>(colours)};
-    DrawBoard(static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours), BoardLeft);
+    session.monochromeFlag = monochrome;
+    board =
+        DrawBoard(session, static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours));
     ImageBuffer.assign(ImageSize(10, 10, 30, 30), 0);
     trace.str("");
-  }
-  void TearDown() override {
-    ScriptedScreenTest::TearDown();
-    MonochromeFlag = 0;
   }
 
   // The board as DrawBoard leaves it with `extra` drawn over it; the screen is left as it was.
   Pixels Expected(const std::function<void()>& extra) {
     const Pixels actual = TheScreen().pixels;
-    std::int16_t left = 0;
-    DrawBoard(static_cast<std::uint8_t>(CurrentGameSize.holes),
-              static_cast<std::uint8_t>(CurrentGameSize.colours), left);
+    DrawBoard(session, board.holes, board.colours);
     extra();
     const Pixels expected = TheScreen().pixels;
     for (int y = 0; y < ScreenHeight; ++y) {
@@ -102,6 +96,9 @@ class EntryTest : public ScriptedScreenTest {
     }
     return expected;
   }
+
+  // The board Start drew.
+  Board board;
 
   std::vector<DrawnText> Texts() const {
     std::vector<DrawnText> texts;
@@ -141,11 +138,11 @@ TEST_F(EntryTest, EnterCodeFillsTheRowLeftToRightAndLeavesOnlyThePegs) {
   }
   Start(4, 6, script);
   Code code;
-  EnterCode(BoardLeft, code, 5);
+  EnterCode(session, board, code, 5);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(code[k], colours[k - 1]) << "hole " << k;
   const Pixels expected = Expected([&] {
     for (int k = 1; k <= 4; ++k) {
-      DrawPeg(HoleX(4, k), RowY(5), static_cast<std::uint8_t>(colours[k - 1]), PegRadius);
+      DrawPeg(session, HoleX(4, k), RowY(5), static_cast<std::uint8_t>(colours[k - 1]), PegRadius);
     }
   });
   EXPECT_EQ(Differences(TheScreen().pixels, expected), 0);
@@ -182,7 +179,7 @@ TEST_F(EntryTest, OnlyAPressOnAPalettePegsColourPicksIt) {
       EXPECT_EQ(under, c.picks) << At(c.x, c.y);
     }
     Code code;
-    EnterCode(BoardLeft, code, 1);
+    EnterCode(session, board, code, 1);
     const int first = c.picks == 0 ? 2 : c.picks;
     EXPECT_EQ(code[1], first) << At(c.x, c.y);
     EXPECT_EQ(code[2], 3) << At(c.x, c.y);
@@ -211,13 +208,13 @@ TEST_F(EntryTest, APegCountsOnlyWhenDroppedCloseToTheNextFreeHole) {
                                Drag(25, PaletteY(6), HoleX(2, 2), y);
     Start(2, 6, script);
     Code code;
-    EnterCode(BoardLeft, code, row);
+    EnterCode(session, board, code, row);
     const std::string context = "row " + std::to_string(c.row) + " offset " + At(c.dx, c.dy);
     EXPECT_EQ(code[1], c.placed ? 4 : 5) << context;
     EXPECT_EQ(code[2], 6) << context;
     const Pixels expected = Expected([&] {
-      DrawPeg(HoleX(2, 1), y, c.placed ? 4 : 5, PegRadius);
-      DrawPeg(HoleX(2, 2), y, 6, PegRadius);
+      DrawPeg(session, HoleX(2, 1), y, c.placed ? 4 : 5, PegRadius);
+      DrawPeg(session, HoleX(2, 2), y, 6, PegRadius);
     });
     EXPECT_EQ(Differences(TheScreen().pixels, expected), 0) << context;
   }
@@ -233,7 +230,7 @@ TEST_F(EntryTest, OnAMonochromeMonitorTheDraggedAndReturningPegCarryItsLetter) {
             Drag(25, PaletteY(2) + 6, HoleX(2, 2), dropY),
         true);
   Code code;
-  EnterCode(BoardLeft, code, 1);
+  EnterCode(session, board, code, 1);
 
   const std::vector<DrawnText> letters = Letters();
   // The drag draws once for each place the pointer stands: where it picked, halfway, the drop.
@@ -265,7 +262,7 @@ TEST_F(EntryTest, TheRightButtonPressedDuringADragDoesNotEndTheEntry) {
                              Drag(25, PaletteY(2), HoleX(2, 2), y);
   Start(2, 6, script);
   Code code;
-  EnterCode(BoardLeft, code, 2);
+  EnterCode(session, board, code, 2);
   EXPECT_EQ(code[1], 1);
   EXPECT_EQ(code[2], 2);
 }
@@ -276,7 +273,7 @@ TEST_F(EntryDeathTest, TheRightButtonBetweenPegsEndsTheProgramWithCode1) {
   const auto enter = [this](const std::string& script) {
     Start(2, 6, script);
     Code code;
-    EnterCode(BoardLeft, code, 1);
+    EnterCode(session, board, code, 1);
   };
   EXPECT_EXIT(enter("press right\n"), ::testing::ExitedWithCode(1), "");
   const std::string afterOnePeg = Drag(25, PaletteY(3), HoleX(2, 1), RowY(1)) + "press right\n";
@@ -335,7 +332,7 @@ TEST_F(EntryTest, EnterAnswerTakesThePinsItsRulesAllow) {
     Start(4, 6, script, true);
     std::uint8_t blacks = 9;
     std::uint8_t whites = 9;
-    EnterAnswer(BoardLeft, blacks, whites, 3);
+    EnterAnswer(session, board, blacks, whites, 3);
     // Ended by the title button, it has not waited for the release.
     EXPECT_EQ(ButtonUpNow(1), c.presses.back() != Title) << context;
     EXPECT_EQ(blacks, c.blacks) << context;
@@ -345,7 +342,7 @@ TEST_F(EntryTest, EnterAnswerTakesThePinsItsRulesAllow) {
     const Pixels expected = Expected([&] {
       ShowPrompt("Enter the answer ( hit Vorlen Kesh to end )");
       for (std::size_t i = 0; i < c.pins.size(); ++i) {
-        DrawPeg(PinX(static_cast<std::uint8_t>(i + 1)), RowY(3),
+        DrawPeg(session, board.PinX(static_cast<std::uint8_t>(i + 1)), RowY(3),
                 static_cast<std::uint8_t>(c.pins[i]), PinRadius);
       }
     });
@@ -364,7 +361,7 @@ TEST_F(EntryTest, HittingTheTitleButtonAtOnceAnswersNothingWithoutWaitingForTheR
     Start(4, 6, script + PressAndHold(title, 50));
     std::uint8_t blacks = 9;
     std::uint8_t whites = 9;
-    EnterAnswer(BoardLeft, blacks, whites, 1);
+    EnterAnswer(session, board, blacks, whites, 1);
     EXPECT_EQ(blacks, 0) << shift;
     EXPECT_EQ(whites, 0) << shift;
     EXPECT_FALSE(ButtonUpNow(1)) << shift;
@@ -381,7 +378,7 @@ TEST_F(EntryTest, ShowGuessFliesEachPegFromItsColourIntoItsHole) {
   Code code;
   const int colours[] = {6, 1, 1, 4};
   for (int k = 1; k <= 4; ++k) code[k] = static_cast<std::int8_t>(colours[k - 1]);
-  ShowGuess(BoardLeft, code, 12);
+  ShowGuess(session, board, code, 12);
 
   // Each flight starts within a frame of its colour's palette peg and ends with the peg drawn in
   // its hole, where the last frame stood.
@@ -406,7 +403,7 @@ TEST_F(EntryTest, ShowGuessFliesEachPegFromItsColourIntoItsHole) {
   EXPECT_EQ(i, letters.size());
   const Pixels expected = Expected([&] {
     for (int k = 1; k <= 4; ++k) {
-      DrawPeg(HoleX(4, k), RowY(12), static_cast<std::uint8_t>(colours[k - 1]), PegRadius);
+      DrawPeg(session, HoleX(4, k), RowY(12), static_cast<std::uint8_t>(colours[k - 1]), PegRadius);
     }
   });
   EXPECT_EQ(Differences(TheScreen().pixels, expected), 0);
@@ -415,19 +412,19 @@ TEST_F(EntryTest, ShowGuessFliesEachPegFromItsColourIntoItsHole) {
 TEST_F(EntryTest, ShowAnswerPutsTheBlacksFirstThenTheWhites) {
   Start(4, 6, "", true);
   const long before = static_cast<long>(host->ElapsedMicroseconds());
-  ShowAnswer(BoardLeft, 2, 1, 7);
+  ShowAnswer(session, board, 2, 1, 7);
   // The pins fly: time passes, and no pin carries a letter.
   EXPECT_GT(host->ElapsedMicroseconds(), before);
   EXPECT_TRUE(Letters().empty());
   const Pixels expected = Expected([&] {
-    DrawPeg(PinX(1), RowY(7), 0, PinRadius);
-    DrawPeg(PinX(2), RowY(7), 0, PinRadius);
-    DrawPeg(PinX(3), RowY(7), 12, PinRadius);
+    DrawPeg(session, board.PinX(1), RowY(7), 0, PinRadius);
+    DrawPeg(session, board.PinX(2), RowY(7), 0, PinRadius);
+    DrawPeg(session, board.PinX(3), RowY(7), 12, PinRadius);
   });
   EXPECT_EQ(Differences(TheScreen().pixels, expected), 0);
-  EXPECT_EQ(GetPixel(PinX(1) + 3, RowY(7)), 0);
-  EXPECT_EQ(GetPixel(PinX(3) + 3, RowY(7)), 12);
-  EXPECT_EQ(GetPixel(PinX(4) + 3, RowY(7)), 14);  // still an empty hole
+  EXPECT_EQ(GetPixel(board.PinX(1) + 3, RowY(7)), 0);
+  EXPECT_EQ(GetPixel(board.PinX(3) + 3, RowY(7)), 12);
+  EXPECT_EQ(GetPixel(board.PinX(4) + 3, RowY(7)), 14);  // still an empty hole
 }
 
 TEST_F(EntryTest, AFlightShowsAFrameAtEveryFifthPixelOfItsLongerAxis) {
@@ -454,11 +451,11 @@ TEST_F(EntryTest, AFlightShowsAFrameAtEveryFifthPixelOfItsLongerAxis) {
   };
   for (const Case& c : cases) {
     Start(4, 6, "", true);
-    SpeedFactor = 7;
+    session.speedFactor = 7;
     const std::string context = At(c.x0, c.y0) + " to " + At(c.x1, c.y1);
     const Pixels before = TheScreen().pixels;
     const long start = static_cast<long>(host->ElapsedMicroseconds());
-    FlyPeg(3, PegRadius, c.x0, c.x1, c.y0, c.y1);
+    FlyPeg(session, 3, PegRadius, c.x0, c.x1, c.y0, c.y1);
     EXPECT_EQ(host->ElapsedMicroseconds() - start, static_cast<long>(c.frames) * 7 * 1000)
         << context;
     const std::vector<DrawnText> letters = Letters();

@@ -152,12 +152,12 @@ class CardTest : public ::testing::Test {
     host = std::make_unique<WatchingHost>(*script, &trace);
     SetHost(host.get());
     ResetMouseDriver();
-    SetProgramArguments(std::move(args));
+    introCard = ReadCardOptions(args, IntroOff, IntroTuneOff);
+    endCard = ReadCardOptions(args, EndOff, EndTuneOff);
     SeedRandom(seed);
   }
   void TearDown() override {
     if (host) StopMusic();
-    SetProgramArguments({});
     SetTextListener(nullptr);
     SetHost(nullptr);
   }
@@ -168,6 +168,9 @@ class CardTest : public ::testing::Test {
 
   std::ostringstream trace;
   std::unique_ptr<WatchingHost> host;
+  // What the arguments given to Run say about each card.
+  CardOptions introCard;
+  CardOptions endCard;
 };
 
 // The card ends at a press of the right button once the hint creeps.
@@ -218,7 +221,7 @@ TEST_F(CardTest, TheIntroDrawsItsTextsInOrderWithItsTuneUnlessMintrooff) {
   const Case cases[] = {{{}, true}, {{"mintrooff"}, false}, {{"endoff", "mendoff"}, true}};
   for (const Case& c : cases) {
     Run(EndIntro, c.args);
-    ShowIntro(12);
+    ShowIntro(12, introCard);
     const std::string events = trace.str();
     EXPECT_EQ(HasMusic(events, IntroTune), c.tune) << events.substr(0, 400);
     // The tune starts before anything is drawn.
@@ -242,7 +245,7 @@ TEST_F(CardTest, TheIntroDrawsItsTextsInOrderWithItsTuneUnlessMintrooff) {
 
 TEST_F(CardTest, TheCardHasItsOwnPaletteWhileItShowsAndTheGamesAfter) {
   Run(EndIntro);
-  ShowIntro(12);
+  ShowIntro(12, introCard);
   ASSERT_TRUE(host->atFirstRead);
   EXPECT_EQ(host->atFirstRead->palette[0], 24);
   EXPECT_EQ(host->atFirstRead->palette[10], 60);
@@ -262,7 +265,7 @@ TEST_F(CardTest, IntroOffDrawsNothingAndReadsNothingButStillSetsThePalette) {
     FilledBar(0, 0, 639, 479, 7);
     SetPalette(0, 24);
     SetPalette(10, 60);
-    ShowIntro(12);
+    ShowIntro(12, introCard);
     EXPECT_EQ(trace.str(), "") << args.size();
     EXPECT_EQ(CountColour(7), 640 * 480);
     EXPECT_EQ(TheScreen().palette[0], 0);
@@ -273,7 +276,7 @@ TEST_F(CardTest, IntroOffDrawsNothingAndReadsNothingButStillSetsThePalette) {
 
 TEST_F(CardTest, EachTitleLetterIsFilledInItsColourAndTheCardAroundKeepsItsOwn) {
   Run(EndIntro);
-  ShowIntro(12);
+  ShowIntro(12, introCard);
   ASSERT_TRUE(host->atFirstRead);
   const Framebuffer& card = *host->atFirstRead;
 
@@ -320,7 +323,7 @@ TEST_F(CardTest, EachTitleLetterIsFilledInItsColourAndTheCardAroundKeepsItsOwn) 
 
 TEST_F(CardTest, TheAuthorLineFliesInWithoutATraceAndRestsWithItsShadow) {
   Run(EndIntro);
-  ShowIntro(12);
+  ShowIntro(12, introCard);
   ASSERT_TRUE(host->atFirstRead);
   const Framebuffer& card = *host->atFirstRead;
   // Every exclusive-or copy was taken away again: colour 12 on the background, 6 on the card.
@@ -374,7 +377,7 @@ TEST_F(CardTest, EachStepOfTheFlyInIsPresentedWhileTheLineStands) {
     if (before && before->pixels == TheScreen().pixels) ++unchanged;
     before = TheScreen();
   };
-  ShowIntro(12);
+  ShowIntro(12, introCard);
   // Sizes 0, 3, ..., 216, each one seen.
   EXPECT_EQ(steps, 73);
   EXPECT_EQ(unchanged, 0);
@@ -395,7 +398,7 @@ TEST_F(CardTest, TheHintCreepsLeftAPixelAPassShownAtEachAndComesBackFromTheRight
     if (!drawn || drawn->text != HintText || drawn->colour != 12) return;
     presented.push_back({drawn->x, CountIn(TheScreen(), 12, 0, 401, 639, 479) > 0});
   };
-  ShowIntro(12);
+  ShowIntro(12, introCard);
 
   std::vector<Drawn> hints;
   for (const Drawn& drawn : TextsOf(trace.str())) {
@@ -440,9 +443,9 @@ TEST_F(CardTest, ALeftPressAloneEndsNeitherCard) {
       {"intro",
        "await Hit Mouse-Right\npress left\nwait 300\nrelease left\nclick 300 300\nwait 100\n"
        "press right\n",
-       [] { ShowIntro(12); }},
+       [this] { ShowIntro(12, introCard); }},
       {"end", "press left\nwait 300\nrelease left\nclick 300 300\nwait 100\npress right\n",
-       [] { ShowEnd(); }},
+       [this] { ShowEnd(endCard); }},
   };
   for (const Case& c : cases) {
     Run(c.script);
@@ -454,7 +457,7 @@ TEST_F(CardTest, ALeftPressAloneEndsNeitherCard) {
 TEST_F(CardTest, TheDissolveDraws220RandomLinesPerSpeedUnitInTheBackgroundColour) {
   for (const int speed : {1, 12}) {
     Run(EndIntro, {}, 99);
-    ShowIntro(static_cast<std::uint16_t>(speed));
+    ShowIntro(static_cast<std::uint16_t>(speed), introCard);
     // The same draws, in the same order: x1, y1, x2, y2 of each line.
     RandomGenerator reference(99);
     int notBackground = 0;
@@ -478,7 +481,7 @@ TEST_F(CardTest, TheDissolveDraws220RandomLinesPerSpeedUnitInTheBackgroundColour
 
 TEST_F(CardTest, TheIntroLeavesItsSettingsAndThePointerOnTheCard) {
   Run(EndIntro);
-  ShowIntro(12);
+  ShowIntro(12, introCard);
   const DrawState& state = TheDrawState();
   EXPECT_EQ(state.writeMode, CopyPut);
   EXPECT_EQ(state.colour, 0);
@@ -503,7 +506,7 @@ TEST_F(CardTest, TheEndPilesFortyCopiesInRandomColoursAroundTheMiddle) {
   for (const Case& c : cases) {
     Run("press right\n", c.args, 5);
     FilledBar(0, 0, 639, 479, 7);
-    ShowEnd();
+    ShowEnd(endCard);
     const std::string events = trace.str();
     EXPECT_EQ(HasMusic(events, EndTune), c.tune);
     EXPECT_EQ(events.rfind("0 music ", 0) == 0, c.tune);
@@ -538,7 +541,7 @@ TEST_F(CardTest, EndOffReturnsAtOnceWithoutDrawingOrPlaying) {
        {std::vector<std::string>{"endoff"}, std::vector<std::string>{"mendoff", "endoff"}}) {
     Run("", args);
     FilledBar(0, 0, 639, 479, 7);
-    ShowEnd();
+    ShowEnd(endCard);
     EXPECT_EQ(trace.str(), "");
     EXPECT_EQ(CountColour(7), 640 * 480);
     EXPECT_FALSE(host->atFirstRead);

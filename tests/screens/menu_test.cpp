@@ -12,7 +12,6 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
-#include "screens/game_state.h"
 #include "support/graphics.h"
 #include "support/scripted_screen.h"
 
@@ -49,7 +48,7 @@ TEST_F(MenuTest, EachBoxGivesItsItemAndOnlyABoxIsAChoice) {
   };
   for (const Case& c : cases) {
     Run(c.script);
-    EXPECT_EQ(ChooseMenuItem(), c.item) << c.script;
+    EXPECT_EQ(ChooseMenuItem(session), c.item) << c.script;
     EXPECT_EQ(Count("tone 400"), 0) << c.script;
     EXPECT_EQ(Count("tone 700"), 1) << c.script;
   }
@@ -57,7 +56,7 @@ TEST_F(MenuTest, EachBoxGivesItsItemAndOnlyABoxIsAChoice) {
 
 TEST_F(MenuTest, TheBoxColumnHasSevenBoxesInAFrame) {
   Run("click 100 180\n");
-  ChooseMenuItem();
+  ChooseMenuItem(session);
   const Framebuffer& screen = TheScreen();
   for (int box = 0; box < 7; ++box) {
     const int top = 160 + 40 * box;
@@ -75,7 +74,7 @@ TEST_F(MenuTest, TheBoxColumnHasSevenBoxesInAFrame) {
 
 TEST_F(MenuTest, TheBannerHasAFrameAndAnEdgeSteppingThroughColours1To9) {
   Run("click 100 180\n");
-  ChooseMenuItem();
+  ChooseMenuItem(session);
   const Framebuffer& screen = TheScreen();
   EXPECT_EQ(screen.At(10, 10), 5);
   EXPECT_EQ(screen.At(629, 70), 5);
@@ -99,7 +98,7 @@ TEST_F(MenuTest, TheBannerHasAFrameAndAnEdgeSteppingThroughColours1To9) {
 
 TEST_F(MenuTest, TheTextsAreWrittenWhereAndInTheColourTheyBelong) {
   Run("click 100 180\n");
-  ChooseMenuItem();
+  ChooseMenuItem(session);
   const char* const lines[] = {
       "text 319 35 2 \"The Ultimate Vorlen Kesh\"",
       "text 319 58 12 \"by the developers of The Ultimate Vorlen Kesh - write to us through the "
@@ -118,7 +117,7 @@ TEST_F(MenuTest, TheTextsAreWrittenWhereAndInTheColourTheyBelong) {
 
 TEST_F(MenuTest, TheAuthorLineFitsInsideTheBanner) {
   Run("click 100 180\n");
-  ChooseMenuItem();
+  ChooseMenuItem(session);
   // Colour 12 is the author line's alone once the chosen box has stopped flashing.
   Box ink;
   for (int y = 0; y < ScreenHeight; ++y) {

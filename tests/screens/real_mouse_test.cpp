@@ -13,7 +13,7 @@
 #include "screens/board.h"
 #include "screens/colours.h"
 #include "screens/entry.h"
-#include "screens/game_state.h"
+#include "screens/machine_state.h"
 #include "support/graphics.h"
 #include "support/real_mouse_host.h"
 
@@ -30,11 +30,8 @@ class RealMouseTest : public ::testing::Test {
     host = std::make_unique<RealMouseHost>(std::move(actions));
     SetHost(host.get());
     ResetMouseDriver();
-    // As calibrated on a machine of today: a pin's flight takes longer than a change is kept.
-    SpeedFactor = 12;
     SetGamePalette();
-    CurrentGameSize = GameSize{2, 4};
-    DrawBoard(2, 4, BoardLeft);
+    board = DrawBoard(session, 2, 4);
     ImageBuffer.assign(ImageSize(10, 10, 30, 30), 0);
   }
   void TearDown() override { SetHost(nullptr); }
@@ -43,6 +40,10 @@ class RealMouseTest : public ::testing::Test {
     return std::find(host->events.begin(), host->events.end(), "tone 700") != host->events.end();
   }
 
+  // The nominal speed factor, 12, as calibrated on a machine of today: a pin's flight takes
+  // longer than a change is kept.
+  const Session session;
+  Board board;
   std::unique_ptr<RealMouseHost> host;
 };
 
@@ -62,7 +63,7 @@ TEST_F(RealMouseTest, TapsOnAPinSourceAndOnTheTitleButtonAreAllTaken) {
       std::uint8_t blacks = 9;
       std::uint8_t whites = 9;
       try {
-        EnterAnswer(BoardLeft, blacks, whites, 1);
+        EnterAnswer(session, board, blacks, whites, 1);
       } catch (const Stuck&) {
         ADD_FAILURE() << "a tap was lost " << When(first, second);
         continue;
@@ -100,7 +101,7 @@ TEST_F(RealMouseTest, DragsThatMoveAtOnceAfterThePressPickTheirPegUp) {
       const std::string when = When(first, pace.travel) + ", let go " + std::to_string(pace.hold);
       Code code;
       try {
-        EnterCode(BoardLeft, code, 1);
+        EnterCode(session, board, code, 1);
       } catch (const Stuck&) {
         ADD_FAILURE() << "a drag was lost " << when;
         continue;

@@ -78,6 +78,12 @@ for words in "${bad_filters[@]}"; do
   [ -e "$work/config" ] && fail "$words: a refused command line made the settings folder"
 done
 
+# A --screens file that cannot be written is refused before the game starts.
+run --screens "$work/no/such/folder/screens"
+[ "$rc" -eq 2 ] || fail "an unwritable --screens file: status $rc, not 2"
+grep -qx "vorlen-kesh: --screens: .*no/such/folder/screens: No such file or directory" \
+  "$work/err" || fail "an unwritable --screens file: stderr says $(head -c 300 "$work/err")"
+
 settings=$work/config/vorlen-kesh/settings.ini
 # The game started and found no screen: status 1, "Graphics error:", and no other line on stderr
 # than those given.

@@ -127,6 +127,18 @@ row "a trace that cannot be made" 2 "^vorlen-kesh-headless: cannot write the tra
   "$runner" --script "$work/short.script" --trace "$work/folder" -- introoff
 row "help to a full disk" 6 "^vorlen-kesh-headless: write error: No space left on device$" \
   to_full "$runner" --help
+row "a place asked on the wrong screen" 2 "^vorlen-kesh-headless: --where: pin needs the board screen, not the menu screen$" \
+  "$runner" --where menu "pin black"
+row "a place of a coordinate line" 2 "^vorlen-kesh-headless: --where: needs one line in the game's terms, not \"move 1 2\"$" \
+  "$runner" --where menu "move 1 2"
+row "a place of a 130 KB line" 2 "^vorlen-kesh-headless: --where: unknown action: \"7+\"\.\.\.$" \
+  "$runner" --where menu "$big"
+row "a place of a hole the board has not" 2 "^vorlen-kesh-headless: --where: drag: the board has 4 holes" \
+  "$runner" --where "board 4 6" "drag colour 1 to hole 5 row 0"
+row "a place with no line" 2 "^vorlen-kesh-headless: --where needs a screen and a line$" \
+  first_line "$runner" --where menu
+row "places to a full disk" 6 "^vorlen-kesh-headless: write error: No space left on device$" \
+  to_full "$runner" --where menu "choose menu 2"
 # The game's text screen on a full disk: a driver that cannot be linked writes its line there.
 row "the text screen to a full disk" 6 "^vorlen-kesh-headless: write error" \
   to_full "$runner" --fail-link 1 -- introoff

@@ -159,6 +159,17 @@ TEST(CommandLine, FilterFlagsAndSave) {
             (Args{"--saved", "--filter-sharp", "--no-scale", "--nomute"}));
 }
 
+TEST(CommandLine, ScreensFileIsTakenAndAnEmptyOneRefused) {
+  EXPECT_EQ(ParseCommandLine({"--screens", "a b"}).screensPath, "a b");
+  EXPECT_EQ(ParseCommandLine({"--screens=x", "introoff"}).screensPath, "x");
+  EXPECT_EQ(ParseCommandLine({"introoff"}).screensPath, "");
+  for (const Args& args : {Args{"--screens"}, Args{"--screens="}, Args{"--screens", ""}}) {
+    const CommandLine line = ParseCommandLine(args);
+    EXPECT_EQ(line.action, Action::Refuse) << args.size();
+    EXPECT_EQ(line.error, "vorlen-kesh: --screens needs a file");
+  }
+}
+
 TEST(CommandLine, BadFiltersAreRefusedWithOneLine) {
   const Args cases[] = {
       {"--filter"},           {"--filter", ""},

@@ -1,9 +1,14 @@
-// Start-up's own steps: the calibration and the ways start-up ends early.
+// Start-up's own steps: the calibration and the ways start-up ends early; and the game's one way
+// out of a state it rules out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/impossible_state.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "shell/calibrate.h"
+#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/graphics.h"
 #include "support/recording_host.h"
@@ -79,6 +84,41 @@ TEST_F(StartUpTest, HaltRunsTheExitChainLastAddedFirstThenClosesGraphics) {
   }
   EXPECT_EQ(host.events, (std::vector<std::string>{"second added", "first added", "close screen"}));
   EXPECT_FALSE(GraphicsOpen());
+}
+
+// A host on which the game's first pause, the calibration's, meets a state the game rules out.
+class ImpossibleAtTheFirstPause : public RecordingHost {
+ public:
+  void Delay(int ms) override {
+    (void)ms;
+    ImpossibleState("the clock ran backwards");
+  }
+};
+
+TEST(RunGame, AnImpossibleStateInsideTheGameEndsThroughTheExitChainWithTheInternalErrorLine) {
+  ResetGraphicsLibrary();
+  ImpossibleAtTheFirstPause host;
+  SetHost(&host);
+  static std::vector<std::string>* log;
+  log = &host.events;
+  AddExitProc([] { log->push_back("exit chain"); });
+  try {
+    RunGame({});
+    ADD_FAILURE() << "RunGame returned";
+  } catch (const Ended& ended) {
+    EXPECT_EQ(ended.code, 1);
+  }
+  // Graphics closed first, so that the line is read on the text screen; then the exit chain, in
+  // which the music player also takes its handler off the tick.
+  EXPECT_EQ(host.textScreen, "vorlen-kesh: internal error: the clock ran backwards\n");
+  const auto closed = std::find(host.events.begin(), host.events.end(), "close screen");
+  const auto chain = std::find(host.events.begin(), host.events.end(), "exit chain");
+  ASSERT_NE(closed, host.events.end());
+  ASSERT_NE(chain, host.events.end());
+  EXPECT_LT(closed, chain);
+  EXPECT_EQ(host.tick, nullptr);
+  EXPECT_FALSE(GraphicsOpen());
+  SetHost(nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
-#include "screens/game_state.h"
+#include "screens/session.h"
 #include "support/graphics.h"
 
 class ScriptedScreenTest : public ::testing::Test {
@@ -29,7 +29,6 @@ class ScriptedScreenTest : public ::testing::Test {
     host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
     SetHost(host.get());
     ResetMouseDriver();
-    SpeedFactor = 12;
   }
 
   void TearDown() override {
@@ -37,6 +36,9 @@ class ScriptedScreenTest : public ::testing::Test {
     SetHost(nullptr);
   }
 
+  // The run of the program the screens are shown in, fresh for each test: the nominal speed and a
+  // colour monitor unless the test says otherwise.
+  Session session;
   std::ostringstream trace;
   std::unique_ptr<HeadlessHost> host;
 };

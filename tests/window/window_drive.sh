@@ -1,7 +1,7 @@
-# Sourced after window_session.sh: drives the game in its window at scale 1, reading the window's
-# pixels back to know which screen is up, and brings it to each state a user can be in
-# (`reach_STATE`, false when the game did not get there). Set `window` to the game's window first.
-# The game runs at scale 1, so that the window's pixels are the game's.
+# Sourced after window_session.sh: drives the game in its window at scale 1, knowing which screen
+# is up from what the game tells of its screens (--screens), and brings it to each state a user
+# can be in (`reach_STATE`, false when the game did not get there). Set `window` to the game's
+# window first. The game runs at scale 1, so that the window's pixels are the game's.
 window=
 
 # Palette entries as the window shows them.
@@ -36,35 +36,45 @@ await_pixel() {
   return 1
 }
 
-# choose X Y PX PY COLOUR: clicks (X, Y) until the next screen shows COLOUR at (PX, PY). Each
-# screen is waited for before its click, so a click is repeated only when it was not taken.
+# where SCREEN LINE: the points, one "X Y" a line, that the pointer moves to for LINE, a line in
+# the game's terms ("choose menu 2", "drag colour 1 to hole 3 row 0"), on SCREEN ("menu",
+# "board 4 6"), at the places the game's screens give.
+where() { "$headless" --where "$1" "$2" | awk '$1 == "move" { print $2, $3 }'; }
+
+# choose LINE NEXT...: clicks where LINE, a choice in the game's terms, points on the screen shown
+# now, until the screen NEXT is shown. Each screen is waited for before its click, so a click is
+# repeated only when nothing came of it; a click that brought another screen is a failure.
 choose() {
-  local try
+  local line=$1 try seen x y
+  shift
+  read -r x y < <(where "$(last_screen)" "$line") || return 1
   for try in 1 2 3; do
-    click "$1" "$2"
-    await_pixel "$3" "$4" "$5" 2 && return 0
+    seen=$(screens_seen)
+    click "$x" "$y"
+    await_screen "$*" 5 "$seen" && return 0
+    [ "$(screens_seen)" -gt "$seen" ] && return 1
   done
   return 1
 }
 
-# place_peg FROM_Y X Y: drags the peg at (25, FROM_Y) of the colour column into the hole at (X, Y)
-# and checks it is there (the pegs used are red); a peg that missed has flown back before the
-# next try.
+# place_peg FROM_X FROM_Y X Y: drags the peg at (FROM_X, FROM_Y) of the colour column into the
+# hole at (X, Y) and checks it is there (the pegs used are red); a peg that missed has flown back
+# before the next try.
 place_peg() {
   local try
   for try in 1 2 3; do
-    at 25 "$1"
+    at "$1" "$2"
     sleep 0.05
     xdotool mousedown 1
     sleep 0.1
-    at "$2" "$3"
+    at "$3" "$4"
     sleep 0.1
     xdotool mouseup 1
     sleep 0.1
     # Out of the way: the cursor is drawn over the hole.
     at 200 240
     sleep 0.25
-    [ "$(pixel "$2" "$3")" = "$Red" ] && return 0
+    [ "$(pixel "$3" "$4")" = "$Red" ] && return 0
     sleep 2
   done
   return 1
@@ -72,17 +82,27 @@ place_peg() {
 
 # --- The states, each reached from the start; false when the game did not get there. ---
 
+# secret_of_red HOLES: the secret's row of the board shown filled with red pegs, the first colour.
+secret_of_red() {
+  local k from_x from_y to_x to_y
+  for k in $(seq "$1"); do
+    { read -r from_x from_y && read -r _ && read -r to_x to_y; } < \
+      <(where "$(last_screen)" "drag colour 1 to hole $k row 0")
+    place_peg "$from_x" "$from_y" "$to_x" "$to_y" || return 1
+  done
+}
+
 # The calibration is over and the monitor-type screen waits for its click.
-reach_monitor() { await_pixel 100 180 "$Box" 20 && await_pixel 100 260 "$Black" 1; }
-reach_menu() { reach_monitor && choose 100 220 100 420 "$Box"; }
+reach_monitor() { await_screen monitor 20; }
+reach_menu() { reach_monitor && choose "choose monitor colour" menu; }
 # The difficulty grid, after the one-player item.
-reach_difficulty() { reach_menu && choose 100 180 140 140 "$Box"; }
+reach_difficulty() { reach_menu && choose "choose menu 1" difficulty; }
 # The board of 4 holes and 6 colours, after the one-player item.
-reach_board() { reach_difficulty && choose 220 300 620 400 "$Background"; }
+reach_board() { reach_difficulty && choose "choose size 4 6" board 4 6; }
 # The names screen of the match.
-reach_names() { reach_menu && choose 100 380 100 420 "$Black"; }
+reach_names() { reach_menu && choose "choose menu 6" names; }
 # The intro card, once "Hit Mouse-Right" creeps while the intro tune plays.
-reach_intro() { await_pixel 85 395 "$Card" 20 && sleep 6.5; }
+reach_intro() { await_screen intro 20 && sleep 6.5; }
 # A red peg taken from the colour column, held and moved with the left button down.
 reach_drag() {
   reach_board || return 1
@@ -107,8 +127,8 @@ reach_flight() {
 # The jingle after the computer has broken the code 1 1 with strategy 2 on 2 holes and 2
 # colours: the first tone longer than a click's (96 ms) is the jingle.
 reach_jingle() {
-  reach_menu && choose 100 260 140 140 "$Box" && choose 140 140 620 400 "$Background" &&
-    place_peg 410 335 50 && place_peg 410 365 50 || return 1
+  reach_menu && choose "choose menu 3" difficulty && choose "choose size 2 2" board 2 2 &&
+    secret_of_red 2 || return 1
   local deadline=$(($(now_ms) + 30000))
   while running && [ "$(now_ms)" -lt "$deadline" ]; do
     "$probe" "$sound" 48000 | awk '$2 > 250 { found = 1 } END { exit !found }' && {
@@ -122,13 +142,10 @@ reach_jingle() {
 # strategy2_plays HOLES COLOURS: strategy 2 playing against a secret of red pegs, 1.5 s after the
 # secret was entered: the pegs of its first guess fly, and it searches between its guesses.
 strategy2_plays() {
-  local holes=$1 colours=$2 k
-  local left=$(((640 - (50 * holes + 30)) / 2))
-  reach_menu && choose 100 260 140 140 "$Box" &&
-    choose $((40 * holes + 60)) $((40 * colours + 60)) 620 400 "$Background" || return 1
-  for k in $(seq "$holes"); do
-    place_peg 410 $((left + 10 + 20 * holes + 30 * k)) 50 || return 1
-  done
+  local holes=$1 colours=$2
+  reach_menu && choose "choose menu 3" difficulty &&
+    choose "choose size $holes $colours" board "$holes" "$colours" && secret_of_red "$holes" ||
+    return 1
   sleep 1.5
 }
 # At the largest size, where a search can take seconds.
@@ -163,13 +180,21 @@ await_change() {
 
 # count_digit D: clicks digit D on the game-count pad until the count shown has changed.
 count_digit() {
-  local before try
+  local before try x y
+  read -r x y < <(where count "count $1")
   before=$(region 250 150 390 200)
   for try in 1 2 3; do
-    click 100 $((40 * $1 + 60))
+    click "$x" "$y"
     await_change 250 150 390 200 2 "$before" && return 0
   done
   return 1
+}
+
+# click_ok: a click on the count pad's "Ok", the place a count ends with.
+click_ok() {
+  local x y
+  read -r x y < <(where count "count 0" | tail -n 1)
+  click "$x" "$y"
 }
 
 # series_running: the game number of the comparison screen changes, so its series is under way.
@@ -182,7 +207,7 @@ series_running() {
 # The count screen of compared strategies on 9 holes and 3 colours, with the largest count,
 # 32767, entered.
 reach_largest_count() {
-  reach_menu && choose 100 300 140 140 "$Box" && choose 420 180 100 460 "$Box" || return 1
+  reach_menu && choose "choose menu 4" difficulty && choose "choose size 9 3" count || return 1
   local digit
   for digit in 3 2 7 6 7; do
     count_digit "$digit" || return 1
@@ -192,17 +217,17 @@ reach_largest_count() {
 # It lasts about a second or more on the development machine; what must act while it runs
 # acts at once.
 reach_comparison() {
-  reach_largest_count && choose 100 460 100 460 "!$Box" && series_running
+  reach_largest_count && click_ok && await_screen "comparison 9 3" 5 && series_running
 }
 # The same series with the right button pressed at once after "Ok" and held: whenever the
 # series' first search begins, however fast the machine, the button is already down.
 reach_comparison_right_held() {
-  reach_largest_count && click 100 460 && xdotool mousedown 3
+  reach_largest_count && click_ok && xdotool mousedown 3
 }
 # "Hit right key of mouse", after a comparison of no games at all.
 reach_hit_right() {
-  reach_menu && choose 100 300 140 140 "$Box" && choose 140 140 100 460 "$Box" &&
-    choose 100 460 5 5 "$Background"
+  reach_menu && choose "choose menu 4" difficulty && choose "choose size 2 2" count &&
+    click_ok && await_screen "comparison 2 2" 5
 }
 # The end card after "Quit to DOS", waiting for the right button while the end tune plays.
-reach_end_card() { reach_menu && choose 100 420 100 180 "$Black" && sleep 0.5; }
+reach_end_card() { reach_menu && choose "choose menu 7" end && sleep 0.5; }

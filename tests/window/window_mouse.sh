@@ -126,8 +126,8 @@ await_geometry 640x480 || fail "the window did not come back to 640 x 480"
 await_pixel 100 180 "$Box" 5 || fail "the picture was not drawn at scale 1 again"
 
 echo "== Taps and drags on the board of problem solving"
-choose 100 220 100 420 "$Box" && choose 100 340 140 140 "$Box" &&
-  choose 140 140 620 400 "$Background" || {
+choose "choose monitor colour" menu && choose "choose menu 5" difficulty &&
+  choose "choose size 2 2" board 2 2 || {
   import -window "$window" window_mouse-stuck.png 2>/dev/null
   fail "the board of problem solving did not come (window_mouse-stuck.png shows where it was)"
   report_failures "mouse checks"
@@ -135,14 +135,14 @@ choose 100 220 100 420 "$Box" && choose 100 340 140 140 "$Box" &&
 
 taps_taken=0 taps=0 titles_taken=0 titles=0 drags_taken=0 drags=0
 
-# quick_drag FROM_Y X Y: a peg taken from (25, FROM_Y) by a press that moves 40 pixels at once,
-# carried to (X, Y) and let go; true when it is in its hole.
+# quick_drag FROM_X FROM_Y X Y: a peg taken from (FROM_X, FROM_Y) by a press that moves 40
+# pixels at once, carried to (X, Y) and let go; true when it is in its hole.
 quick_drag() {
-  xdotool mousemove --window "$window" 25 "$1" mousedown 1 mousemove --window "$window" 65 \
-    $(($1 - 10)) sleep 0.1 mousemove --window "$window" "$2" "$3" sleep 0.1 mouseup 1 \
-    sleep 0.05 mousemove --window "$window" 200 240
+  xdotool mousemove --window "$window" "$1" "$2" mousedown 1 mousemove --window "$window" \
+    $(($1 + 40)) $(($2 - 10)) sleep 0.1 mousemove --window "$window" "$3" "$4" sleep 0.1 \
+    mouseup 1 sleep 0.05 mousemove --window "$window" 200 240
   # With the cursor out of the way, the peg is seen in its hole.
-  await_pixel "$2" "$3" "$Red" 1
+  await_pixel "$3" "$4" "$Red" 1
 }
 
 # tap X Y CHECK...: a press and release at once on (X, Y); true when CHECK (a command) then
@@ -153,36 +153,44 @@ tap() {
   "$@"
 }
 
+# The board's places, as the game gives them.
+read -r pin_x pin_y < <(where "board 2 2" "pin black")
+read -r title_x title_y < <(where "board 2 2" "title")
 for attempt in $(seq 12); do
+  # The row's height on the screen, where its pegs and the answer's first pin (x 288) show.
   row_y=$((450 - 30 * attempt))
-  for hole in 335 365; do
+  for hole in 1 2; do
+    { read -r from_x from_y && read -r _ && read -r to_x to_y; } < \
+      <(where "board 2 2" "drag colour 1 to hole $hole row $attempt")
     drags=$((drags + 1))
-    if quick_drag 410 "$hole" "$row_y"; then
+    if quick_drag "$from_x" "$from_y" "$to_x" "$to_y"; then
       drags_taken=$((drags_taken + 1))
     else
       echo "attempt $attempt: the drag to $hole was not taken"
       # The peg flies back; then it is placed slowly.
       sleep 1.5
-      place_peg 410 "$hole" "$row_y" || fail "attempt $attempt: no peg could be placed"
+      place_peg "$from_x" "$from_y" "$to_x" "$to_y" || fail "attempt $attempt: no peg could be placed"
     fi
   done
-  # The answer's prompt is up: the title button ends it.
+  # The pegs went into the attempt's own row (the entry of the next one starts with its first
+  # peg), and the answer's prompt is up: the title button ends it.
+  await_entry "$attempt" 1 || fail "attempt $attempt: the pegs were not entered on its row"
   answer_prompt=$(region 0 0 640 20)
   taps=$((taps + 1))
-  if tap 25 355 await_pixel 288 "$row_y" "$Black" 3; then
+  if tap "$pin_x" "$pin_y" await_pixel 288 "$row_y" "$Black" 3; then
     taps_taken=$((taps_taken + 1))
   else
     echo "attempt $attempt: the tap on the black pin source was not taken"
-    at 25 355
+    at "$pin_x" "$pin_y"
     xdotool mousedown 1 sleep 0.1 mouseup 1
     await_pixel 288 "$row_y" "$Black" 3 || fail "attempt $attempt: no pin could be taken"
   fi
   titles=$((titles + 1))
-  if tap 287 50 await_change 0 0 640 20 2 "$answer_prompt"; then
+  if tap "$title_x" "$title_y" await_change 0 0 640 20 2 "$answer_prompt"; then
     titles_taken=$((titles_taken + 1))
   else
     echo "attempt $attempt: the tap on the title button was not taken"
-    at 287 50
+    at "$title_x" "$title_y"
     xdotool mousedown 1 sleep 0.1 mouseup 1
     await_change 0 0 640 20 2 "$answer_prompt" || fail "attempt $attempt: the answer did not end"
   fi

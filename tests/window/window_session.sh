@@ -1,9 +1,10 @@
 # Sourced by the window tests: a virtual X server with a window manager, and the game run and
 # driven in it.
 #
-# After `window_session GAME PROBE [sanitized]`: $game, $probe, $build, $work (a directory removed
-# at the end), $DISPLAY, $XDG_CONFIG_HOME (in $work); `fail` counts failures and `report_failures`
-# ends the script with them.
+# After `window_session GAME PROBE [sanitized]`: $game, $probe, $build, $headless (the headless
+# runner, $VK_HEADLESS or the one beside the game), $work (a directory removed at the end),
+# $DISPLAY, $XDG_CONFIG_HOME (in $work); `fail` counts failures and `report_failures` ends the
+# script with them.
 # When Xvfb is missing the script ends with 77 (skipped).
 
 title='The Ultimate Vorlen Kesh'
@@ -43,6 +44,8 @@ window_session() {
   game=$1
   probe=$2
   build=${3:-plain}
+  # The headless runner, which tells where the places of the game's screens are (--where).
+  headless=${VK_HEADLESS:-$(dirname "$game")/vorlen-kesh-headless}
 
   if ! command -v Xvfb >/dev/null 2>&1; then
     echo "Xvfb is not installed: the window is not tested"
@@ -105,7 +108,8 @@ window_session() {
 }
 
 # start NAME [VAR=VALUE...] -- [ARGS...]: runs the game in the background; its output goes to
-# $work/NAME.out and $work/NAME.err.
+# $work/NAME.out and $work/NAME.err, and what it tells of its screens and picture (--screens) to
+# $screens_file, $work/NAME.screens.
 start() {
   local name=$1
   shift
@@ -122,7 +126,10 @@ start() {
     runs=$((${runs:-0} + 1))
     vars=("XDG_CONFIG_HOME=$work/config-$runs" "${vars[@]}")
   fi
-  env "${vars[@]}" "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null &
+  screens_file=$work/$name.screens
+  : >"$screens_file"
+  env "${vars[@]}" "$game" --screens "$screens_file" "$@" >"$work/$name.out" \
+    2>"$work/$name.err" </dev/null &
   game_pid=$!
 }
 
@@ -151,18 +158,63 @@ finish() {
   game_pid=
 }
 
+# The screens the game has told of so far, "screen NAME" lines in the order shown.
+screens_seen() {
+  local count
+  count=$(grep -c '^screen ' "$screens_file" 2>/dev/null)
+  echo "${count:-0}"
+}
+# last_screen: the name of the screen shown last ("menu", "board 4 6", ...), empty before any.
+last_screen() { grep '^screen ' "$screens_file" 2>/dev/null | tail -n 1 | cut -c8-; }
+
+# await_screen NAME SECONDS [SEEN]: true once the screen shown last is NAME; with SEEN (a count
+# from screens_seen), once it was shown after those.
+await_screen() {
+  local deadline=$(($(now_ms) + $2 * 1000))
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    [ "$(screens_seen)" -gt "${3:--1}" ] && [ "$(last_screen)" = "$1" ] && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+# await_entry ROW SECONDS: true once the code entry has started on ROW (0 the secret's row, 1 to
+# 12 the guesses') and has not moved on.
+await_entry() {
+  local deadline=$(($(now_ms) + $2 * 1000))
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    [ "$(grep '^entry ' "$screens_file" 2>/dev/null | tail -n 1)" = "entry $1" ] && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+# picture_in WINDOW: where the game's picture is in the window now, "X Y WIDTH HEIGHT", as the game
+# told it last; it waits (5 s at most) until the game has told of a picture centred in the
+# window's size of now, so that a resize is taken up first.
+picture_in() {
+  local deadline=$(($(now_ms) + 5000)) px py pw ph
+  while :; do
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+    read -r px py pw ph < <(grep '^picture ' "$screens_file" 2>/dev/null | tail -n 1 | cut -c9-)
+    if [ -n "$ph" ] && [ $((WIDTH - pw - 2 * px)) -ge 0 ] && [ $((WIDTH - pw - 2 * px)) -le 1 ] &&
+      [ $((HEIGHT - ph - 2 * py)) -ge 0 ] && [ $((HEIGHT - ph - 2 * py)) -le 1 ]; then
+      echo "$px $py $pw $ph"
+      return 0
+    fi
+    [ "$(now_ms)" -lt "$deadline" ] || break
+    sleep 0.05
+  done
+  echo "the game told of no picture centred in the window of ${WIDTH}x$HEIGHT" >&2
+  return 1
+}
+
 # window_point WINDOW X Y: where the game's pixel (X, Y) is in the window, whatever its size: the
-# picture at the largest whole scale that fits, centred, or below 640 x 480 the largest 4:3
-# rectangle that fits (the default filter).
+# middle of the pixel in the picture the game told of.
 window_point() {
-  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
-  awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$2" -v y="$3" 'BEGIN {
-    k = int(w / 640); if (int(h / 480) < k) k = int(h / 480)
-    if (k >= 1) { pw = 640 * k; ph = 480 * k }
-    else if (w * 480 >= h * 640) { ph = h; pw = int(h * 640 / 480) }
-    else { pw = w; ph = int(w * 480 / 640) }
-    printf "%d %d\n", int((w - pw) / 2) + (x + 0.5) * pw / 640,
-      int((h - ph) / 2) + (y + 0.5) * ph / 480 }'
+  local px py pw ph
+  read -r px py pw ph < <(picture_in "$1") || return 1
+  echo "$((px + (2 * $2 + 1) * pw / 1280)) $((py + (2 * $3 + 1) * ph / 960))"
 }
 
 # click_at WINDOW X Y [BUTTON]: a click on the game's pixel (X, Y).
@@ -173,18 +225,10 @@ click_at() {
 }
 
 # quit_from_monitor WINDOW: answers "Color Monitor" on the monitor-type screen and then "Quit to
-# DOS" on the menu, in rounds until the game has ended (20 s at most), then waits for its end
-# (sets rc as finish does). The gaps are long enough for each screen to be up before the click
-# meant for it; a click that comes too early (the speed calibration comes first) lands on the
-# monitor screen's border, where the pointer is held outside its boxes, or is forgotten, and the
-# next round tries again.
+# DOS" on the menu, each once its screen is up, and waits for the game's end (sets rc as finish
+# does).
 quit_from_monitor() {
-  local deadline=$(($(now_ms) + 20000))
-  while running && [ "$(now_ms)" -lt "$deadline" ]; do
-    click_at "$1" 100 220 2>/dev/null
-    sleep 0.6
-    click_at "$1" 100 420 2>/dev/null
-    sleep 0.6
-  done
-  finish 5
+  await_screen monitor 20 && click_at "$1" 100 220 && await_screen menu 10 &&
+    click_at "$1" 100 420
+  finish 10
 }

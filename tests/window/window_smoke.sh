@@ -76,7 +76,7 @@ close_by() {
   fi
   if [ "$state" = monitor ]; then
     reach_monitor || fail "$name: the monitor-type screen did not come"
-  elif [ "$(pixel 100 180)" = "$Box" ]; then
+  elif [ "$(screens_seen)" -gt 0 ]; then
     # The calibration's 0.8 s are over: the request would not come while it runs.
     fail "$name: the monitor-type screen was up before the request"
   fi

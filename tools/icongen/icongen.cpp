@@ -39,13 +39,13 @@ RgbImage DrawIcon() {
   InitGraph(driver, mode, "");
   if (GraphResult() != GrOk) Fail("the graphics do not open");
   SetGamePalette();
-  std::int16_t left = 0;
-  DrawBoard(4, 6, left);
-  DrawPeg(PegX(left, 4, 3), RowY(2), 1, PegRadius);
-  DrawPeg(PegX(left, 4, 4), RowY(2), 2, PegRadius);
-  DrawPeg(PegX(left, 4, 3), RowY(1), 3, PegRadius);
-  DrawPeg(PegX(left, 4, 4), RowY(1), 6, PegRadius);
-  const int centreX = (PegX(left, 4, 3) + PegX(left, 4, 4)) / 2;
+  const Session session;
+  const Board board = DrawBoard(session, 4, 6);
+  DrawPeg(session, board.PegX(3), RowY(2), 1, PegRadius);
+  DrawPeg(session, board.PegX(4), RowY(2), 2, PegRadius);
+  DrawPeg(session, board.PegX(3), RowY(1), 3, PegRadius);
+  DrawPeg(session, board.PegX(4), RowY(1), 6, PegRadius);
+  const int centreX = (board.PegX(3) + board.PegX(4)) / 2;
   const int centreY = (RowY(1) + RowY(2)) / 2;
   return CropImage(RenderScreen(TheScreen()), centreX - IconSide / 2, centreY - IconSide / 2,
                    IconSide, IconSide);

@@ -371,10 +371,7 @@ int Trace(const std::vector<std::string>& args, std::ostream& out) {
   } else {
     if (!order) order = MakeColourOrder(size.colours, RandomBelow);
     if (!first) first = AllOnes(size.holes);
-    const std::optional<int> played =
-        PlayStrategy2(size.holes, size.colours, secret, *first, *order, &printer);
-    if (!played) throw std::logic_error("strategy 2 found no code that agrees with its answers");
-    tries = *played;
+    tries = PlayStrategy2(size.holes, size.colours, secret, *first, *order, &printer);
   }
   out << "tries " << tries << '\n';
   return LabOk;
@@ -499,10 +496,8 @@ class Players {
   int Play(int kind, const GameStart& start) const {
     if (kind == 0) return PlayStrategy1(size_.holes, size_.colours, start.secret, start.first);
     if (kind == 1) {
-      const std::optional<int> played = PlayStrategy2(size_.holes, size_.colours, start.secret,
-                                                      AllOnes(size_.holes), start.order);
-      if (!played) throw std::logic_error("strategy 2 found no code that agrees with its answers");
-      return *played;
+      return PlayStrategy2(size_.holes, size_.colours, start.secret, AllOnes(size_.holes),
+                           start.order);
     }
     return reference_[kind]->Play(start.secret);
   }
