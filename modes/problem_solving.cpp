@@ -23,15 +23,10 @@ constexpr int MaxUserAttempts = 12;
 // computer goes on while some code agrees with the answers and none has been answered all black.
 struct Run {
   Run(const Session& sessionOfGame, const Board& boardOfGame)
-      : session(sessionOfGame),
-        board(boardOfGame),
-        holes(boardOfGame.holes),
-        colours(boardOfGame.colours) {}
+      : session(sessionOfGame), board(boardOfGame) {}
 
   const Session& session;
   const Board board;
-  const int holes;
-  const int colours;
   GuessTable table;
   AnswerLog log;
   ColourOrder order;
@@ -83,7 +78,7 @@ struct Run {
     // Held, the right button ends the program at any node; no code possible is told on the
     // notice line with its tone.
     BoardSearchHooks hooks;
-    found = FindConsistentCode(attempts, order, table, log, holes, colours, &hooks);
+    found = FindConsistentCode(attempts, order, table, log, board.holes, board.colours, &hooks);
     MouseHide();
     if (!found) return;
     ShowGuess(session, board, table[attempts], row);
@@ -98,7 +93,7 @@ struct Run {
 void ProblemSolving(const Session& session, const Board& board) {
   Run run(session, board);
   ResetSecretRow(board);
-  run.order = MakeColourOrder(run.colours, RandomBelow);
+  run.order = MakeColourOrder(board.colours, RandomBelow);
 
   bool ended = false;
   do {
@@ -110,7 +105,7 @@ void ProblemSolving(const Session& session, const Board& board) {
 
   do {
     run.ProposeAttempt();
-  } while (run.found && run.log[run.attempts].blacks != run.holes);
+  } while (run.found && run.log[run.attempts].blacks != board.holes);
 
   if (run.found) {
     DrawSecretRow(session, board, run.table[run.attempts], 's');

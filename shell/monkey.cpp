@@ -8,7 +8,6 @@
 #include <iostream>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "platform/graphics.h"
 #include "screens/board.h"
 #include "screens/places.h"
+#include "shell/script_symbols.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ using u8 = std::uint8_t;
 
 enum class Screen { Intro, MonitorType, Menu, Difficulty, GameCount, Comparison, Board, Other };
 
-// The screens as they announce themselves, by the first word of the announcement.
+// The screens as they announce themselves, by the name of the announcement.
 constexpr std::array<std::pair<std::string_view, Screen>, 7> Announced = {{
     {"intro", Screen::Intro},
     {"monitor", Screen::MonitorType},
@@ -74,7 +74,10 @@ class Monkey final : public ActionSource {
     out_.clear();
     Observe(view);
     view_ = &view;
-    const Screen screen = Identify(view);
+    const AnnouncedScreen shown = ReadAnnouncedScreen(view.screen);
+    // The board of the size it announced ("board 4 6"), where DrawBoard puts it.
+    board_ = Board::Centred(static_cast<u8>(shown.holes), static_cast<u8>(shown.colours));
+    const Screen screen = Identify(shown.name);
     if (screen != lastScreen_) digits_ = 0;
     lastScreen_ = screen;
     if (Chance(0.04)) {
@@ -146,8 +149,7 @@ class Monkey final : public ActionSource {
     }
   }
 
-  static Screen Identify(const MonkeyView& view) {
-    const std::string_view name = std::string_view(view.screen).substr(0, view.screen.find(' '));
+  static Screen Identify(const std::string& name) {
     for (const auto& [word, screen] : Announced) {
       if (name == word) return screen;
     }
@@ -254,22 +256,13 @@ class Monkey final : public ActionSource {
   }
 
   // --- The board as it stands ---
-  // The board of the size it announced ("board 4 6"), where DrawBoard puts it.
-  Board Shown() const {
-    std::istringstream words(view_->screen);
-    std::string name;
-    int holes = 0;
-    int colours = 0;
-    words >> name >> holes >> colours;
-    return Board::Centred(static_cast<u8>(holes), static_cast<u8>(colours));
-  }
-  int Holes() const { return Shown().holes; }
-  int Colours() const { return Shown().colours; }
+  int Holes() const { return board_.holes; }
+  int Colours() const { return board_.colours; }
   int PegAt(int row, int k) const {
-    return Pixel(Shown().PegX(static_cast<u8>(k)) - 5, RowY(static_cast<u8>(row)));
+    return Pixel(board_.PegX(static_cast<u8>(k)) - 5, RowY(static_cast<u8>(row)));
   }
   int PinAt(int row, int i) const {
-    return Pixel(Shown().PinX(static_cast<u8>(i)) + 3, RowY(static_cast<u8>(row)));
+    return Pixel(board_.PinX(static_cast<u8>(i)) + 3, RowY(static_cast<u8>(row)));
   }
   bool RowFull(int row) const {
     for (int k = 1; k <= Holes(); ++k) {
@@ -513,6 +506,7 @@ class Monkey final : public ActionSource {
   std::mt19937_64 random_;
   std::vector<Action> out_;
   const MonkeyView* view_ = nullptr;
+  Board board_;  // the board announced, when the screen is one
 
   Screen lastScreen_ = Screen::Other;
   std::string prompt_;

@@ -31,25 +31,18 @@ struct Expansion {
   }
 };
 
-// The screen's name and its numbers: "board 4 6" is board, 4, 6.
-struct Shown {
-  std::string name;
-  int holes = 0;
-  int colours = 0;
-};
+}  // namespace
 
-Shown Parse(const std::string& screen) {
-  Shown shown;
-  std::istringstream words(screen);
+AnnouncedScreen ReadAnnouncedScreen(const std::string& announcement) {
+  AnnouncedScreen shown;
+  std::istringstream words(announcement);
   words >> shown.name >> shown.holes >> shown.colours;
   return shown;
 }
 
-}  // namespace
-
 std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const ScriptPlace& place,
                                                  std::string& error) {
-  const Shown shown = Parse(place.screen);
+  const AnnouncedScreen shown = ReadAnnouncedScreen(place.screen);
   Expansion out;
   auto on = [&](const char* screen, const char* line) {
     if (shown.name == screen) return true;

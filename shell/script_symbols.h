@@ -8,6 +8,15 @@
 
 #include "platform/headless/headless_host.h"
 
+// A screen as it announces itself: its name and, for the board and the comparison, the size
+// ("board 4 6": board, 4 holes, 6 colours; 0 and 0 for the other screens).
+struct AnnouncedScreen {
+  std::string name;
+  int holes = 0;
+  int colours = 0;
+};
+AnnouncedScreen ReadAnnouncedScreen(const std::string& announcement);
+
 // The actions of a symbolic line on the screen where the script stands: a click is a move, a
 // press and a release of the left button; a drag a move to the colour column, a press, a move
 // halfway, a move onto the hole and a release. Nothing, and why in `error`, when the line does

@@ -6,9 +6,7 @@ window=
 
 # Palette entries as the window shows them.
 Box=AAAAAA        # 8: a box that can be chosen
-Background=005500 # 11: behind the board, and the prompt line
 Black=000000      # 0
-Card=FF5555       # 10, while the intro card shows
 Red=AA0000        # 1: the first peg of the colour column
 
 at() { xdotool mousemove --window "$window" "$1" "$2"; }

@@ -6,7 +6,7 @@
 # tools/measure/shape.sh [SOURCE_TREE [BUILD_TREE]]
 #   SOURCE_TREE: the sources (default: this checkout); BUILD_TREE: a release build of them
 #   (default: SOURCE_TREE/build/release), for the variables. Needs universal-ctags for the
-#   functions and binutils' nm for the variables.
+#   functions and binutils' objdump for the variables.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 build=${2:-$root/build/release}
