@@ -54,7 +54,7 @@ void ComputerTurn(const Session& session, const Board& board, std::int8_t& tries
 // starts, or that entry would take the button still held as the way out of the program.
 void WaitRightClick() {
   WaitRightButton();
-  while (!ButtonUp(RightButtonMask)) {
+  while (PressHeld(RightButtonMask)) {
   }
 }
 

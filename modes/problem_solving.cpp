@@ -53,7 +53,7 @@ struct Run {
     EnterCode(session, board, table.At(attempts), row);
     EnterAnswerOfAttempt(row);
     // The button may still be held from the title-button hit that ended the answer.
-    while (!ButtonUp(LeftButtonMask)) {
+    while (PressHeld(LeftButtonMask)) {
     }
     if (attempts == MaxUserAttempts) {
       ShowPrompt("Hit left key of mouse");

@@ -1,6 +1,8 @@
 // The mouse driver over the host: the driver's functions emulated on the host's pointer, and the
 // module's operations on them.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "mouse/mouse.h"
@@ -15,15 +17,86 @@ namespace {
 // place in the table of shapes handed over so far.
 constexpr std::uint16_t ShapeSegment = 0x4D43;
 
+// A press of a button, from the change that brought it until the program is done with it.
+struct Press {
+  std::uint32_t id = 0;
+  MousePoint place;  // where the button went down
+  MousePoint releasePlace;
+  bool released = false;
+  // Reported by the host as it came (between two reads), rather than found down at a read: it is
+  // kept, released or not, until the program is done with it.
+  bool reported = false;
+  // A read of its button found it: from then on, where it is judged follows the pointer, and it
+  // is the program's until it is done with it.
+  bool seen = false;
+  // The program is done with it (TakePress): it is over once released.
+  bool taken = false;
+  // The pointer had left its place before any read of its button found it.
+  bool moved = false;
+  std::uint64_t releasedAt = 0;  // the read whose changes released it
+};
+
+// What the driver keeps of one button: the presses not over, oldest first. Only the last can be
+// held; the others came and went before the program was done with them.
+struct ButtonPresses {
+  static constexpr std::size_t Most = 8;
+  std::array<Press, Most> presses{};
+  std::size_t count = 0;
+  // The press a read of this button last found, until the program has seen it over; kept when it
+  // is no longer among the presses, so that its place is still known.
+  bool hasShown = false;
+  Press shown;
+  MousePoint releasePlace;  // of the last press that is over
+
+  Press* Held() {
+    return count > 0 && !presses[count - 1].released ? &presses[count - 1] : nullptr;
+  }
+  Press* Find(std::uint32_t id) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (presses[i].id == id) return &presses[i];
+    }
+    return nullptr;
+  }
+  // The press shown as it stands now.
+  const Press* Shown() {
+    if (!hasShown) return nullptr;
+    if (const Press* kept = Find(shown.id)) shown = *kept;
+    return &shown;
+  }
+  void Show(const Press& press) {
+    hasShown = true;
+    shown = press;
+  }
+  void Add(const Press& press) {
+    if (count == Most) Remove(&presses[0]);
+    presses[count++] = press;
+  }
+  void Remove(const Press* press) {
+    if (hasShown && shown.id == press->id) shown = *press;
+    const auto at = static_cast<std::size_t>(press - presses.data());
+    for (std::size_t i = at + 1; i < count; ++i) presses[i - 1] = presses[i];
+    --count;
+  }
+  // A press ends.
+  void Over(const Press* press) {
+    releasePlace = press->releasePlace;
+    Remove(press);
+  }
+};
+
 struct MouseDriver {
   // Show and hide are counted: the cursor shows at 0, and a show never raises it above 0.
   int visibility = -1;
   CursorOverlay cursor;
   ScreenRect range{0, 0, ScreenWidth - 1, ScreenHeight - 1};
-  // What the next position-and-buttons query is for: the position alone (MouseX, MouseY), or
-  // the buttons, with the host allowed to wait when nothing is new (ButtonUp) or not.
-  enum class Query { Buttons, ButtonsWaiting, Position } nextQuery = Query::Buttons;
   std::vector<const CursorShape*> shapes;
+
+  // The pointer as the host last gave it, and each button's presses.
+  MousePoint pointer;
+  int down = 0;  // LeftButton, RightButton
+  std::array<ButtonPresses, 2> buttons;
+  std::uint32_t lastId = 0;
+  std::uint64_t reads = 0;
 };
 
 MouseDriver& Driver() {
@@ -62,6 +135,134 @@ void SetRange(int& low, int& high, std::uint16_t a, std::uint16_t b) {
   high = std::max(first, second);
 }
 
+constexpr std::array<int, 2> ButtonBits = {LeftButton, RightButton};
+
+int IndexOf(int button) {
+  return button == RightButton ? 1 : 0;
+}
+
+bool InMask(std::size_t index, std::uint8_t mask) {
+  return (mask & ButtonBits[index]) != 0;
+}
+
+// A button's change: reported by the host, or found at a read (`reported` false) when the host
+// reports none.
+void Apply(const ButtonChange& change, bool reported) {
+  MouseDriver& driver = Driver();
+  ButtonPresses& button = driver.buttons[static_cast<std::size_t>(IndexOf(change.button))];
+  const MousePoint place{static_cast<std::int16_t>(change.x), static_cast<std::int16_t>(change.y)};
+  if (change.down) {
+    if (button.Held()) return;
+    Press press;
+    press.id = ++driver.lastId;
+    press.place = place;
+    press.reported = reported;
+    press.seen = !reported;
+    button.Add(press);
+    return;
+  }
+  Press* held = button.Held();
+  if (!held) return;
+  held->released = true;
+  held->releasePlace = place;
+  held->releasedAt = driver.reads;
+  // A press found at a read is over with its release, as the buttons' state shows it, and so is
+  // one the program is done with; one that came between two reads stays until the program has
+  // dealt with it.
+  if (!held->reported || held->taken) button.Over(held);
+}
+
+// How a call of the driver looks at the mouse.
+enum class Reading {
+  Waiting,  // at the buttons, in a loop that waits: the host may let a moment pass
+  Working,  // at the buttons, at once
+  Place,    // at where the pointer or a press is
+};
+
+// One look at the mouse: the pointer now and the changes that came since the last look. A look
+// at the buttons of `mask` finds their presses, and lets go of the presses of the other buttons
+// that no look at their own button found and that ended before it: a click the program was not
+// looking for is over.
+void Read(Reading reading, std::uint8_t mask) {
+  MouseDriver& driver = Driver();
+  ++driver.reads;
+  const PointerState now = TheHost().ReadPointer(reading == Reading::Waiting);
+  driver.pointer = {static_cast<std::int16_t>(now.x), static_cast<std::int16_t>(now.y)};
+  ButtonChange change;
+  while (TheHost().TakeButtonChange(change)) Apply(change, true);
+  driver.down = now.buttons & (LeftButton | RightButton);
+  // The block as function 3 leaves it.
+  MouseRegs.ax = 3;
+  MouseRegs.bx = static_cast<std::uint16_t>(driver.down);
+  MouseRegs.cx = static_cast<std::uint16_t>(driver.pointer.x);
+  MouseRegs.dx = static_cast<std::uint16_t>(driver.pointer.y);
+  for (std::size_t i = 0; i < driver.buttons.size(); ++i) {
+    ButtonPresses& button = driver.buttons[i];
+    // A change the host did not report: the button changed between the reads, where the pointer
+    // is now.
+    const bool down = (driver.down & ButtonBits[i]) != 0;
+    if (down != (button.Held() != nullptr)) Apply({ButtonBits[i], down, now.x, now.y}, false);
+    Press* held = button.Held();
+    if (held && !held->seen &&
+        (held->place.x != driver.pointer.x || held->place.y != driver.pointer.y)) {
+      held->moved = true;
+    }
+    if (reading == Reading::Place) continue;
+    // A press shown that ended is forgotten by the next look at the buttons: it was the
+    // program's to judge until then.
+    if (button.hasShown && !button.Find(button.shown.id) && button.shown.released &&
+        button.shown.releasedAt < driver.reads) {
+      button.hasShown = false;
+    }
+    if (InMask(i, mask)) {
+      if (held) held->seen = true;
+      continue;
+    }
+    for (std::size_t k = button.count; k-- > 0;) {
+      const Press& press = button.presses[k];
+      if (press.released && !press.seen && press.releasedAt < driver.reads) {
+        button.Remove(&press);
+      }
+    }
+  }
+}
+
+ButtonPresses& ButtonOf(std::uint8_t mask) {
+  return Driver().buttons[(mask & LeftButtonMask) != 0 ? 0 : 1];
+}
+
+// Whether a button of the mask has a press not over; its oldest becomes the press shown, and
+// with none, no press is shown.
+bool Pressed(std::uint8_t mask) {
+  MouseDriver& driver = Driver();
+  bool pressed = false;
+  for (std::size_t i = 0; i < driver.buttons.size(); ++i) {
+    ButtonPresses& button = driver.buttons[i];
+    if (!InMask(i, mask)) continue;
+    button.hasShown = button.count > 0;
+    if (button.count > 0) button.Show(button.presses[0]);
+    pressed = pressed || button.count > 0;
+  }
+  return pressed;
+}
+
+// Where the press of the button is to be judged (see PressX); the block as function 5 (press
+// information) leaves it.
+MousePoint PressPlace(std::uint8_t mask) {
+  Read(Reading::Place, mask);
+  MouseDriver& driver = Driver();
+  ButtonPresses& button = ButtonOf(mask);
+  const Press* press = button.Shown();
+  if (!press && button.count > 0) press = &button.presses[0];
+  const MousePoint place =
+      press && (press->released || press->moved) ? press->place : driver.pointer;
+  MouseRegs.ax = 5;
+  MouseRegs.bx = static_cast<std::uint16_t>(button.count);
+  MouseRegs.cx = static_cast<std::uint16_t>(place.x);
+  MouseRegs.dx = static_cast<std::uint16_t>(place.y);
+  return place;
+}
+
 }  // namespace
 
 void MouseCall(std::uint16_t function) {
@@ -74,18 +275,9 @@ void MouseCall(std::uint16_t function) {
     case 2:
       if (driver.visibility-- == 0) ShowCursorOnHost();
       break;
-    case 3: {
-      const MouseDriver::Query query = driver.nextQuery;
-      driver.nextQuery = MouseDriver::Query::Buttons;
-      const PointerState pointer =
-          query == MouseDriver::Query::Position
-              ? TheHost().ReadPosition()
-              : TheHost().ReadPointer(query == MouseDriver::Query::ButtonsWaiting);
-      MouseRegs.bx = static_cast<std::uint16_t>(pointer.buttons);
-      MouseRegs.cx = static_cast<std::uint16_t>(pointer.x);
-      MouseRegs.dx = static_cast<std::uint16_t>(pointer.y);
+    case 3:
+      Read(Reading::Working, LeftButtonMask | RightButtonMask);
       break;
-    }
     case 4:
       TheHost().MovePointer(static_cast<std::int16_t>(MouseRegs.cx),
                             static_cast<std::int16_t>(MouseRegs.dx));
@@ -119,26 +311,62 @@ void MouseHide() {
 }
 
 std::int16_t MouseX() {
-  Driver().nextQuery = MouseDriver::Query::Position;
-  MouseCall(3);
-  return static_cast<std::int16_t>(MouseRegs.cx);
+  Read(Reading::Place, 0);
+  return Driver().pointer.x;
 }
 
 std::int16_t MouseY() {
-  Driver().nextQuery = MouseDriver::Query::Position;
-  MouseCall(3);
-  return static_cast<std::int16_t>(MouseRegs.dx);
+  Read(Reading::Place, 0);
+  return Driver().pointer.y;
 }
 
 bool ButtonUp(std::uint8_t mask) {
-  Driver().nextQuery = MouseDriver::Query::ButtonsWaiting;
-  MouseCall(3);
-  return (MouseRegs.bx & mask) == 0;
+  Read(Reading::Waiting, mask);
+  return !Pressed(mask);
 }
 
 bool ButtonUpNow(std::uint8_t mask) {
-  MouseCall(3);
-  return (MouseRegs.bx & mask) == 0;
+  Read(Reading::Working, mask);
+  return !Pressed(mask);
+}
+
+std::int16_t PressX(std::uint8_t mask) {
+  return PressPlace(mask).x;
+}
+
+std::int16_t PressY(std::uint8_t mask) {
+  return PressPlace(mask).y;
+}
+
+bool PressHeld(std::uint8_t mask) {
+  Read(Reading::Waiting, mask);
+  ButtonPresses& button = ButtonOf(mask);
+  const Press* shown = button.Shown();
+  if (!shown) return button.Held() != nullptr;
+  if (!shown->released) return true;
+  // Over: a tap shown is taken now.
+  button.releasePlace = shown->releasePlace;
+  if (const Press* tap = button.Find(shown->id)) button.Remove(tap);
+  button.hasShown = false;
+  return false;
+}
+
+void TakePress(std::uint8_t mask) {
+  ButtonPresses& button = ButtonOf(mask);
+  const Press* shown = button.Shown();
+  button.hasShown = false;
+  if (!shown) return;
+  Press* press = button.Find(shown->id);
+  if (!press) return;
+  if (press->released) {
+    button.Over(press);
+  } else {
+    press->taken = true;
+  }
+}
+
+MousePoint ReleasePlace(std::uint8_t mask) {
+  return ButtonOf(mask).releasePlace;
 }
 
 void MouseMoveTo(std::int16_t x, std::int16_t y) {

@@ -34,19 +34,51 @@ void MouseCall(std::uint16_t function);
 
 void MouseShow();
 void MouseHide();
+// Where the pointer is now.
 std::int16_t MouseX();
 std::int16_t MouseY();
 // The buttons as the driver's reads give them, and as the masks below take them.
 constexpr std::uint8_t LeftButtonMask = 1;
 constexpr std::uint8_t RightButtonMask = 2;
 
-// True when none of the buttons in the mask (LeftButtonMask, RightButtonMask) is down. It is the
-// read of the waiting loops: when nothing has changed the host may let a moment pass before it
-// answers.
+// The driver keeps every press of a button until the program is done with it, with its place, so
+// that a press and release that both came between two of the program's reads (a tap), or a press
+// that moved on at once, is shown as it was instead of being lost; a press the host could only
+// show in the state of a read (the headless runner's) is over with its release. Of the buttons of
+// a mask:
+//
+// True when none is pressed: none is down, and no press the program has not dealt with waits. It
+// is the read of the waiting loops: when nothing has changed the host may let a moment pass before
+// it answers. The oldest press it finds becomes the press shown, which PressX, PressY, PressHeld
+// and TakePress then speak of. A read of the buttons of a mask also lets go of the presses of the
+// other buttons that came and went unlooked for: a click the program was not waiting for is over.
 bool ButtonUp(std::uint8_t mask);
 // The same question for work that polls as it goes (the search's right-button test): answered at
 // once, never waiting.
 bool ButtonUpNow(std::uint8_t mask);
+// Where the press of the button shown (or, with none shown, the next one) is to be judged: a tap
+// where it was made; a press that moved on before the program could read it, where it was made;
+// a press the program saw as it came, where the pointer is now, so that a press held and moved
+// counts where it is. With no press, where the pointer is now. Driver function 5, as MouseX and
+// MouseY are function 3: a call each.
+std::int16_t PressX(std::uint8_t mask);
+std::int16_t PressY(std::uint8_t mask);
+// True while the press shown of the button is held: the read of the loops that wait for the
+// release. Once it is false the press is over, and the next one can be shown.
+bool PressHeld(std::uint8_t mask);
+// The program is done with the press shown of the button without waiting for its release (the
+// wait for the right button, a hit on the title button): it is over once released. No call of
+// the driver.
+void TakePress(std::uint8_t mask);
+
+struct MousePoint {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+};
+// Where the last press of the button that is over was let go (no call of the driver: what it
+// keeps of the press it showed).
+MousePoint ReleasePlace(std::uint8_t mask);
+
 void MouseMoveTo(std::int16_t x, std::int16_t y);
 void MouseWindow(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void SetMouseCursor(std::uint8_t hotX, std::uint8_t hotY, const CursorShape* shape);

@@ -20,6 +20,15 @@ struct PointerState {
   int buttons = 0;
 };
 
+// A button that went down or up, and where the pointer was then (screen pixels, inside the
+// confinement).
+struct ButtonChange {
+  int button = 0;  // LeftButton or RightButton
+  bool down = false;
+  int x = 0;
+  int y = 0;
+};
+
 struct ScreenRect {
   int left;
   int top;
@@ -61,18 +70,21 @@ class Host {
   virtual void SetCursor(const CursorOverlay& cursor) = 0;
 
   // --- Pointer and keyboard ---
-  // The mouse driver calls it for every query of the buttons: the buttons and the position of
-  // one moment. A host whose mouse can press and release between two reads queues what
-  // happened and shows it a moment at a time, so that no press is lost. A caller waiting in a
-  // loop for something to happen passes mayWait: the host may then let a little time pass when
-  // nothing is new, so that waiting costs no processor. Work that polls as it goes (the
-  // strategies' right-button test) passes false and gets the answer at once.
+  // The mouse driver calls it at each of its calls that looks at the mouse: the pointer now, its
+  // place inside the confinement and the buttons down now. A caller waiting in a loop for
+  // something to happen passes mayWait: the host may then let time pass when nothing is new, so
+  // that waiting costs no processor. Work that polls as it goes (the strategies' right-button
+  // test) passes false and gets the answer at once.
   virtual PointerState ReadPointer(bool mayWait) = 0;
-  // The mouse driver calls it for a query of the position alone (MouseX, MouseY): the position
-  // of the moment the buttons were last read at, or of the next one, never moving the program
-  // past a press or release it has not read. A host whose input cannot outrun the program's
-  // reads answers it as a read of the buttons.
-  virtual PointerState ReadPosition() { return ReadPointer(false); }
+  // The mouse driver calls it after each ReadPointer, until it returns false: the oldest button
+  // change it has not taken yet, at the place where it happened, so that a press and release
+  // that both came between two of its calls, or a press that moved on at once, are seen as they
+  // were. A host whose buttons change only at its reads (the headless runner) reports none: the
+  // driver then finds each change in the state of the read it came at.
+  virtual bool TakeButtonChange(ButtonChange& change) {
+    (void)change;
+    return false;
+  }
   // Moves the pointer, kept inside the confinement.
   virtual void MovePointer(int x, int y) = 0;
   // Confines the pointer to the rectangle, edges included; the pointer moves inside it.

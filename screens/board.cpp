@@ -314,12 +314,14 @@ void DrawTitleButton(const Board& board, std::uint8_t boxColour, std::uint8_t te
 }
 
 bool TitleButtonHit(const Session& session, const Board& board) {
-  const i16 x = MouseX();
-  const i16 y = MouseY();
+  // Where the press came, a tap too; a press held counts where the pointer is.
+  const i16 x = PressX(LeftButtonMask);
+  const i16 y = PressY(LeftButtonMask);
   const i16 centre = board.TitleCentreX();
   const bool hit =
       !ButtonUp(LeftButtonMask) && centre - 30 < x && x < centre + 30 && 30 < y && y < 70;
   if (hit) {
+    TakePress(LeftButtonMask);
     MouseHide();
     DrawTitleButton(board, 8, 7);
     Sound(700);

@@ -40,8 +40,9 @@ void ChooseBox(const Session& session, bool& selectable, std::int16_t& column, s
   MouseShow();
   while (ButtonUp(LeftButtonMask)) {
   }
-  const std::int16_t x = MouseX();
-  const std::int16_t y = MouseY();
+  // Where the press came, however short it was.
+  const std::int16_t x = PressX(LeftButtonMask);
+  const std::int16_t y = PressY(LeftButtonMask);
   selectable = false;
   MouseHide();
   const int colour = GetPixel(x, y);
@@ -59,7 +60,7 @@ void ChooseBox(const Session& session, bool& selectable, std::int16_t& column, s
               selectable ? SelectableBox : UnavailableBox);
     NoSound();
   }
-  while (!ButtonUp(LeftButtonMask)) {
+  while (PressHeld(LeftButtonMask)) {
   }
 }
 

@@ -120,7 +120,9 @@ void ShowComparisonLine(const std::string& avgTries1, const std::string& avgTrie
 }
 
 bool StopButtonHit() {
-  const std::int16_t x = MouseX();
-  const std::int16_t y = MouseY();
-  return x >= 552 && x <= 627 && y >= 412 && y <= 467 && !ButtonUpNow(LeftButtonMask);
+  const std::int16_t x = PressX(LeftButtonMask);
+  const std::int16_t y = PressY(LeftButtonMask);
+  const bool hit = x >= 552 && x <= 627 && y >= 412 && y <= 467 && !ButtonUpNow(LeftButtonMask);
+  if (hit) TakePress(LeftButtonMask);
+  return hit;
 }

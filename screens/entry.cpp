@@ -45,7 +45,7 @@ void RestorePatch(i16 x, i16 y) {
 }
 
 void WaitForLeftRelease() {
-  while (!ButtonUp(LeftButtonMask)) {
+  while (PressHeld(LeftButtonMask)) {
   }
 }
 
@@ -67,17 +67,21 @@ bool PicksPeg(const Board& board, i16 x, i16 y) {
 }
 
 // Follows the pointer with the peg until the left button is released, redrawing only when the
-// pointer moves. (x, y) ends as the drop point, where the peg was last drawn.
+// pointer moves. (x, y) ends as the drop point, where the button was let go (where the peg was
+// last drawn, unless the pointer moved on as it was let go).
 void DragPeg(const Session& session, u8 colour, i16& x, i16& y) {
   do {
     x = MouseX();
     y = MouseY();
     SavePatch(x, y);
     DrawPeg(session, x, y, colour, PegRadius);
-    while (!ButtonUp(LeftButtonMask) && MouseX() == x && MouseY() == y) {
+    while (PressHeld(LeftButtonMask) && MouseX() == x && MouseY() == y) {
     }
     RestorePatch(x, y);
-  } while (!ButtonUp(LeftButtonMask));
+  } while (PressHeld(LeftButtonMask));
+  const MousePoint drop = ReleasePlace(LeftButtonMask);
+  x = drop.x;
+  y = drop.y;
 }
 
 // A press on a pin source that gives a pin: a black one below the white source's reach, or a
@@ -113,15 +117,16 @@ void EnterCode(const Session& session, const Board& board, Code& code, std::uint
       Halt(1);
     }
     if (ButtonUp(LeftButtonMask)) continue;
-    i16 x = MouseX();
-    i16 y = MouseY();
+    // Where the press came: a press that moves at once picks up the peg it came on.
+    i16 x = PressX(LeftButtonMask);
+    i16 y = PressY(LeftButtonMask);
     if (!PicksPeg(board, x, y)) {
       WaitForLeftRelease();
       continue;
     }
     MouseHide();
     const auto colour = static_cast<u8>(GetPixel(x, y));
-    const i16 startY = MouseY();
+    const i16 startY = PressY(LeftButtonMask);
     DragPeg(session, colour, x, y);
     const i16 holeX = board.PegX(static_cast<u8>(placed + 1));
     const i16 holeY = RowY(row);
@@ -148,8 +153,8 @@ void EnterAnswer(const Session& session, const Board& board, std::uint8_t& black
   whites = 0;
   while (given < holes && !TitleButtonHit(session, board)) {
     if (ButtonUp(LeftButtonMask)) continue;
-    const i16 x = MouseX();
-    const i16 y = MouseY();
+    const i16 x = PressX(LeftButtonMask);
+    const i16 y = PressY(LeftButtonMask);
     if (TakesPin(board, x, y, blacks)) {
       MouseHide();
       const auto pin = static_cast<u8>(GetPixel(x, y));

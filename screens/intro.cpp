@@ -103,6 +103,7 @@ void CreepUntilTheRightButton(std::uint16_t speed) {
     OutTextXY(x, 440, HitText);
     if (x == 0) x = 800;
   } while (ButtonUp(RightButtonMask));
+  TakePress(RightButtonMask);
   MouseHide();
 }
 
@@ -210,4 +211,5 @@ void ShowEnd(CardOptions options) {
   }
   while (ButtonUp(RightButtonMask)) {
   }
+  TakePress(RightButtonMask);
 }

@@ -10,5 +10,6 @@ void WaitRightButton() {
   MouseShow();
   while (ButtonUp(RightButtonMask)) {
   }
+  TakePress(RightButtonMask);
   MouseHide();
 }

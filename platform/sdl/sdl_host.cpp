@@ -631,7 +631,7 @@ void SdlHost::WarpRealPointer(int x, int y) {
 PointerState SdlHost::ReadPointer(bool mayWait) {
   EndIfAsked();
   PumpIfDue();
-  if (mayWait && !pointer_.HasNews(Clock::now())) {
+  if (mayWait && !pointer_.HasNews()) {
     if (window_) {
       PresentIfDue();
       WaitForEvents(WaitStepMs);
@@ -643,14 +643,11 @@ PointerState SdlHost::ReadPointer(bool mayWait) {
   } else {
     PresentIfDue();
   }
-  return pointer_.ReadButtons(Clock::now());
+  return pointer_.Read(Clock::now());
 }
 
-PointerState SdlHost::ReadPosition() {
-  EndIfAsked();
-  PumpIfDue();
-  PresentIfDue();
-  return pointer_.ReadPosition(Clock::now());
+bool SdlHost::TakeButtonChange(ButtonChange& change) {
+  return pointer_.Take(change);
 }
 
 void SdlHost::MovePointer(int x, int y) {

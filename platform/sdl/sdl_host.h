@@ -17,7 +17,7 @@
 #include "platform/cursor_overlay.h"
 #include "platform/host.h"
 #include "platform/hosting/picture.h"
-#include "platform/hosting/pointer_sampler.h"
+#include "platform/hosting/pointer_events.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/tick_thread.h"
 
@@ -70,7 +70,7 @@ class SdlHost final : public Host {
   void SetCursor(const CursorOverlay& cursor) override;
 
   PointerState ReadPointer(bool mayWait) override;
-  PointerState ReadPosition() override;
+  bool TakeButtonChange(ButtonChange& change) override;
   void MovePointer(int x, int y) override;
   void ConfinePointer(const ScreenRect& area) override;
   int ReadKey() override;
@@ -157,8 +157,8 @@ class SdlHost final : public Host {
   Clock::time_point lastPump_{};
 
   // --- Pointer and keys ---
-  // The mouse's events, and what each read of the program sees of them.
-  PointerSampler pointer_;
+  // The mouse's events, kept for the driver.
+  PointerEvents pointer_;
   // The user let the pointer go (Ctrl+F10): it is not held in the window until the next press
   // there.
   bool pointerReleased_ = false;

@@ -23,8 +23,7 @@ constexpr double MostTickBacklogMs = 250;
 // A poll that goes on without waiting gives the browser its turn this often, so that the page
 // stays responsive and the pointer's events come in.
 constexpr double YieldIntervalMs = 10;
-// The longest wait of a read that may wait: a change of the pointer shown is held for about this
-// long, so the read after it comes in time.
+// The longest wait of a read that may wait with nothing new.
 constexpr double WaitStepMs = 30;
 constexpr std::size_t MaxKeys = 32;
 // A poll without events is answered from the clock as read this many polls before at most.
@@ -34,14 +33,14 @@ double NowMs() {
   return emscripten_get_now();
 }
 
-// The steady clock of the pointer sampler is the page's clock, performance.now().
-PointerSampler::Clock::time_point ClockAt(double ms) {
-  return PointerSampler::Clock::time_point(
-      std::chrono::duration_cast<PointerSampler::Clock::duration>(
+// The steady clock of the pointer's events is the page's clock, performance.now().
+PointerEvents::Clock::time_point ClockAt(double ms) {
+  return PointerEvents::Clock::time_point(
+      std::chrono::duration_cast<PointerEvents::Clock::duration>(
           std::chrono::duration<double, std::milli>(ms)));
 }
 
-PointerSampler::Clock::time_point ClockNow() {
+PointerEvents::Clock::time_point ClockNow() {
   return ClockAt(NowMs());
 }
 
@@ -206,21 +205,18 @@ void WebHost::Present() {
 // --- Pointer and keyboard ---
 
 PointerState WebHost::ReadPointer(bool mayWait) {
-  if (!mayWait && QuickPoll()) return pointer_.ReadButtons(ClockAt(nowMs_));
+  if (!mayWait && QuickPoll()) return pointer_.Read(ClockAt(nowMs_));
   Service();
-  if (mayWait && !pointer_.HasNews(ClockNow())) {
+  if (mayWait && !pointer_.HasNews()) {
     Wait(UntilNextTick(NowMs(), WaitStepMs));
   } else {
     YieldIfDue();
   }
-  return pointer_.ReadButtons(ClockNow());
+  return pointer_.Read(ClockNow());
 }
 
-PointerState WebHost::ReadPosition() {
-  if (QuickPoll()) return pointer_.ReadPosition(ClockAt(nowMs_));
-  Service();
-  YieldIfDue();
-  return pointer_.ReadPosition(ClockNow());
+bool WebHost::TakeButtonChange(ButtonChange& change) {
+  return pointer_.Take(change);
 }
 
 void WebHost::MovePointer(int x, int y) {

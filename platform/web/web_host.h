@@ -13,7 +13,7 @@
 
 #include "platform/cursor_overlay.h"
 #include "platform/host.h"
-#include "platform/hosting/pointer_sampler.h"
+#include "platform/hosting/pointer_events.h"
 
 class WebHost final : public Host {
  public:
@@ -25,7 +25,7 @@ class WebHost final : public Host {
   void SetCursor(const CursorOverlay& cursor) override;
 
   PointerState ReadPointer(bool mayWait) override;
-  PointerState ReadPosition() override;
+  bool TakeButtonChange(ButtonChange& change) override;
   void MovePointer(int x, int y) override;
   void ConfinePointer(const ScreenRect& area) override;
   int ReadKey() override;
@@ -50,7 +50,7 @@ class WebHost final : public Host {
   [[noreturn]] void End(int code) override;
 
  private:
-  using Clock = PointerSampler::Clock;
+  using Clock = PointerEvents::Clock;
 
   // Takes the page's input events and runs the ticks that are due.
   void Service();
@@ -78,7 +78,7 @@ class WebHost final : public Host {
   double nowMs_ = 0;  // the clock as last read
 
   bool open_ = false;
-  PointerSampler pointer_;
+  PointerEvents pointer_;
   CursorOverlay cursor_;
   std::deque<int> keys_;
 

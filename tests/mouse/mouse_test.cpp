@@ -76,6 +76,230 @@ TEST_F(MouseTest, EveryReadAsksTheDriverAndOnlyWaitingLoopsLetTheHostWait) {
   EXPECT_EQ(MouseRegs.dx, 123);
 }
 
+// A host whose buttons change between the driver's reads, as a real mouse's do: what the user
+// does is handed to the driver at its next read, each change at its place.
+class ChangingHost : public RecordingHost {
+ public:
+  void Move(int x, int y) { coming_.push_back({0, false, x, y}); }
+  // With `reported` false the host gives only the buttons' state, as the headless runner does.
+  void Change(int button, bool down, bool reported = true) {
+    coming_.push_back({button, down, reported ? 1 : 0, 0});
+  }
+
+  PointerState ReadPointer(bool mayWait) override {
+    for (const ButtonChange& step : coming_) {
+      if (step.button == 0) {
+        pointer.x = step.x;
+        pointer.y = step.y;
+        continue;
+      }
+      pointer.buttons = step.down ? pointer.buttons | step.button : pointer.buttons & ~step.button;
+      if (step.x == 1) changes_.push_back({step.button, step.down, pointer.x, pointer.y});
+    }
+    coming_.clear();
+    return RecordingHost::ReadPointer(mayWait);
+  }
+  bool TakeButtonChange(ButtonChange& change) override {
+    if (changes_.empty()) return false;
+    change = changes_.front();
+    changes_.erase(changes_.begin());
+    return true;
+  }
+
+ private:
+  std::vector<ButtonChange> coming_;
+  std::vector<ButtonChange> changes_;
+};
+
+// One step of a case: what the user does before the program's next read, or a read of the
+// program with what it must give.
+struct Step {
+  enum Kind {
+    Move,       // the pointer goes to (a, b)
+    PressLeft,  // the user's button goes down or up where the pointer is
+    ReleaseLeft,
+    PressRight,
+    ReleaseRight,
+    HoldLeft,  // the button goes down or up, and the host tells only its state
+    LetGoLeft,
+    LeftUp,            // ButtonUp(1) gives a (1 true, 0 false)
+    RightUp,           // ButtonUp(2) gives a
+    LeftHeld,          // PressHeld(1) gives a
+    LeftPress,         // PressX(1), PressY(1) give (a, b)
+    LeftReleasePlace,  // ReleasePlace(1) is (a, b)
+    TakeLeft,          // TakePress(1)
+  } kind;
+  int a = 0;
+  int b = 0;
+};
+
+TEST_F(MouseTest, EveryPressIsShownOnceAtItsPlaceUntilTheProgramHasSeenItOver) {
+  using S = Step;
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"a tap between two reads is a press until the program waits for its release",
+       {{S::Move, 100, 200},
+        {S::PressLeft},
+        {S::ReleaseLeft},
+        {S::Move, 300, 300},
+        {S::LeftUp, 0},
+        {S::LeftPress, 100, 200},
+        {S::LeftUp, 0},
+        {S::LeftHeld, 0},
+        {S::LeftReleasePlace, 100, 200},
+        {S::LeftUp, 1},
+        {S::LeftPress, 300, 300}}},
+      {"a press held and moved counts where the pointer is",
+       {{S::Move, 50, 60},
+        {S::PressLeft},
+        {S::LeftUp, 0},
+        {S::Move, 70, 80},
+        {S::LeftPress, 70, 80},
+        {S::LeftHeld, 1},
+        {S::Move, 90, 95},
+        {S::ReleaseLeft},
+        {S::LeftHeld, 0},
+        {S::LeftReleasePlace, 90, 95},
+        {S::LeftUp, 1}}},
+      {"a press that moved on before any read counts where it came, even once it is over",
+       {{S::Move, 25, 410},
+        {S::PressLeft},
+        {S::Move, 65, 400},
+        {S::LeftUp, 0},
+        {S::LeftPress, 25, 410},
+        {S::Move, 325, 420},
+        {S::ReleaseLeft},
+        {S::LeftPress, 25, 410},
+        {S::LeftHeld, 0},
+        {S::LeftReleasePlace, 325, 420},
+        {S::LeftPress, 325, 420}}},
+      {"two taps between two reads are shown one after the other",
+       {{S::Move, 10, 10},
+        {S::PressLeft},
+        {S::ReleaseLeft},
+        {S::Move, 20, 20},
+        {S::PressLeft},
+        {S::ReleaseLeft},
+        {S::LeftUp, 0},
+        {S::LeftPress, 10, 10},
+        {S::LeftHeld, 0},
+        {S::LeftUp, 0},
+        {S::LeftPress, 20, 20},
+        {S::LeftHeld, 0},
+        {S::LeftUp, 1}}},
+      {"a press released along with a new tap: the press is over, the tap waits",
+       {{S::Move, 10, 10},
+        {S::PressLeft},
+        {S::LeftUp, 0},
+        {S::ReleaseLeft},
+        {S::Move, 30, 30},
+        {S::PressLeft},
+        {S::ReleaseLeft},
+        {S::LeftHeld, 0},
+        {S::LeftReleasePlace, 10, 10},
+        {S::LeftUp, 0},
+        {S::LeftPress, 30, 30}}},
+      {"a press that came and went while the program read the other button is let go by a read "
+       "of the other button after it ended",
+       {{S::PressLeft},
+        {S::RightUp, 1},
+        {S::ReleaseLeft},
+        {S::RightUp, 1},
+        {S::RightUp, 1},
+        {S::LeftUp, 1}}},
+      {"a press the program is done with is over with its release, a tap at once",
+       {{S::PressLeft},
+        {S::LeftUp, 0},
+        {S::TakeLeft},
+        {S::LeftUp, 0},
+        {S::ReleaseLeft},
+        {S::LeftUp, 1},
+        {S::PressLeft},
+        {S::ReleaseLeft},
+        {S::LeftUp, 0},
+        {S::TakeLeft},
+        {S::LeftUp, 1}}},
+      {"a press found in the state of a read is over with its release, as the state shows it",
+       {{S::Move, 5, 6},
+        {S::HoldLeft},
+        {S::LeftUp, 0},
+        {S::LeftPress, 5, 6},
+        {S::LetGoLeft},
+        {S::LeftUp, 1},
+        {S::HoldLeft},
+        {S::RightUp, 1},
+        {S::LetGoLeft},
+        {S::LeftUp, 1}}},
+      {"taps of both buttons at once: each is shown to the next read of its own button, and let "
+       "go by a read of the other one after that",
+       {{S::PressRight},
+        {S::ReleaseRight},
+        {S::PressLeft},
+        {S::ReleaseLeft},
+        {S::LeftUp, 0},
+        {S::RightUp, 0},
+        {S::LeftUp, 1},
+        {S::RightUp, 1}}},
+      {"a tap the program does not look for is let go by the next read of the other button",
+       {{S::PressLeft}, {S::ReleaseLeft}, {S::RightUp, 1}, {S::RightUp, 1}, {S::LeftUp, 1}}},
+  };
+  for (const Case& c : cases) {
+    ResetMouseDriver();
+    ChangingHost changing;
+    SetHost(&changing);
+    int index = 0;
+    for (const Step& step : c.steps) {
+      const std::string at = std::string(c.what) + ", step " + std::to_string(++index);
+      switch (step.kind) {
+        case S::Move:
+          changing.Move(step.a, step.b);
+          break;
+        case S::PressLeft:
+        case S::ReleaseLeft:
+          changing.Change(LeftButton, step.kind == S::PressLeft);
+          break;
+        case S::PressRight:
+        case S::ReleaseRight:
+          changing.Change(RightButton, step.kind == S::PressRight);
+          break;
+        case S::HoldLeft:
+        case S::LetGoLeft:
+          changing.Change(LeftButton, step.kind == S::HoldLeft, false);
+          break;
+        case S::LeftUp:
+          EXPECT_EQ(ButtonUp(LeftButtonMask), step.a == 1) << at;
+          break;
+        case S::RightUp:
+          EXPECT_EQ(ButtonUp(RightButtonMask), step.a == 1) << at;
+          break;
+        case S::LeftHeld:
+          EXPECT_EQ(PressHeld(LeftButtonMask), step.a == 1) << at;
+          break;
+        case S::LeftPress: {
+          const int x = PressX(LeftButtonMask);
+          const int y = PressY(LeftButtonMask);
+          EXPECT_EQ(x, step.a) << at;
+          EXPECT_EQ(y, step.b) << at;
+          break;
+        }
+        case S::TakeLeft:
+          TakePress(LeftButtonMask);
+          break;
+        case S::LeftReleasePlace: {
+          const MousePoint place = ReleasePlace(LeftButtonMask);
+          EXPECT_EQ(place.x, step.a) << at;
+          EXPECT_EQ(place.y, step.b) << at;
+          break;
+        }
+      }
+    }
+  }
+  SetHost(&host);
+}
+
 TEST_F(MouseTest, MouseWindowSetsTheHorizontalThenTheVerticalRange) {
   MouseWindow(79, 159, 119, 239);
   ASSERT_EQ(host.confinements.size(), 2u);

@@ -1,13 +1,13 @@
 // A host whose mouse is a real one as the window gives it: the user's presses, releases and
-// moves arrive between the program's reads, and the program sees them through the sampler the
-// window host uses.
+// moves arrive between the program's reads, and are kept for the mouse driver as the window
+// host keeps them.
 #pragma once
 
 #include <chrono>
 #include <utility>
 #include <vector>
 
-#include "platform/hosting/pointer_sampler.h"
+#include "platform/hosting/pointer_events.h"
 #include "support/recording_host.h"
 
 // What the user does with the mouse, after the program has made `reads` more reads of it since
@@ -30,7 +30,7 @@ inline std::vector<UserAction> Tap(int x, int y, int reads, bool afterPause = fa
 // The user's actions stopped coming and the program still reads: what it waited for was lost.
 struct Stuck {};
 
-// The pointer comes from the sampler the window host uses, fed with the user's actions between
+// The pointer comes from the events the window host keeps, fed with the user's actions between
 // the program's reads; time passes by the program's delays, a millisecond with each read that
 // waits and ten microseconds with one that does not, or `readCost` with every read (a slow or
 // busy machine).
@@ -42,24 +42,20 @@ class RealMouseHost : public RecordingHost {
   PointerState ReadPointer(bool mayWait) override {
     BeforeRead();
     microseconds += readCost_ > 0 ? readCost_ : mayWait ? 1000 : 10;
-    return sampler_.ReadButtons(Time());
+    return events_.Read(Time());
   }
-  PointerState ReadPosition() override {
-    BeforeRead();
-    microseconds += readCost_ > 0 ? readCost_ : 10;
-    return sampler_.ReadPosition(Time());
-  }
-  void MovePointer(int x, int y) override { sampler_.Placed(x, y); }
+  bool TakeButtonChange(ButtonChange& change) override { return events_.Take(change); }
+  void MovePointer(int x, int y) override { events_.Placed(x, y); }
   void Delay(int ms) override {
     RecordingHost::Delay(ms);
     sinceAction_ = 0;
     pausedSinceAction_ = true;
   }
-  void ConfinePointer(const ScreenRect& area) override { sampler_.Confine(area); }
+  void ConfinePointer(const ScreenRect& area) override { events_.Confine(area); }
 
  private:
-  PointerSampler::Clock::time_point Time() const {
-    return PointerSampler::Clock::time_point{} +
+  PointerEvents::Clock::time_point Time() const {
+    return PointerEvents::Clock::time_point{} +
            std::chrono::microseconds(10'000'000 + microseconds);
   }
 
@@ -69,10 +65,10 @@ class RealMouseHost : public RecordingHost {
            (pausedSinceAction_ || !actions_[next_].afterPause)) {
       const UserAction& action = actions_[next_++];
       if (action.kind == UserAction::Move) {
-        sampler_.Moved(action.x, action.y);
+        events_.Moved(action.x, action.y);
       } else {
-        sampler_.ButtonChanged(LeftButton, action.kind == UserAction::Press, action.x, action.y,
-                               Time());
+        events_.ButtonChanged(LeftButton, action.kind == UserAction::Press, action.x, action.y,
+                              Time());
       }
       sinceAction_ = 0;
       pausedSinceAction_ = false;
@@ -80,7 +76,7 @@ class RealMouseHost : public RecordingHost {
     if (next_ == actions_.size() && sinceAction_ > 5000) throw Stuck{};
   }
 
-  PointerSampler sampler_;
+  PointerEvents events_;
   std::vector<UserAction> actions_;
   std::size_t next_ = 0;
   int sinceAction_ = 0;
