@@ -1,4 +1,5 @@
 // vorlen-kesh-headless: the game on the headless host, for tests.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,22 @@
 #include "platform/headless/runner.h"
 #include "shell/game.h"
 #include "shell/monkey.h"
+#include "shell/script_player.h"
 #include "shell/script_symbols.h"
+
+namespace {
+
+// The program's input: the script's lines, in the game's terms too, then random play.
+std::unique_ptr<InputSource> ScriptThenRandomPlay(Script script, const RunnerOptions& options,
+                                                  std::string&) {
+  auto player = std::make_unique<ScriptPlayer>(std::move(script), ResolveSymbol);
+  if (options.monkeySeed) {
+    player->SetActionSource(MakeMonkey(*options.monkeySeed), options.monkeyEvents);
+  }
+  return player;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Before the program runs (the arguments' copies, the options, the script, the trace), nothing
@@ -15,6 +31,6 @@ int main(int argc, char** argv) {
   return GuardedMain("vorlen-kesh-headless", [&] {
     return RunHeadless(
         argc, argv, [](const std::vector<std::string>& programArgs) { RunGame(programArgs); },
-        MakeMonkey, ResolveSymbol);
+        ScriptThenRandomPlay, ResolveSymbol);
   });
 }

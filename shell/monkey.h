@@ -6,6 +6,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/headless/headless_host.h"
+#include "shell/script_player.h"
 
 std::unique_ptr<ActionSource> MakeMonkey(std::uint64_t seed);

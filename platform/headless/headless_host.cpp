@@ -1,4 +1,4 @@
-// The headless host: the virtual clock, the scripted input, the trace.
+// The headless host: the virtual clock, the machine an input source acts on, the trace.
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
@@ -10,8 +10,6 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/cursor_overlay.h"
-#include "platform/desktop/png.h"
 #include "platform/desktop/standard_output.h"
 #include "platform/graphics.h"
 #include "platform/quoted.h"
@@ -25,8 +23,6 @@ constexpr std::int64_t MicrosecondsPerDay = std::int64_t{HundredthsPerDay} * 100
 // poll made while working (the search's test of the right button) much less.
 constexpr std::int64_t WaitingReadMicroseconds = 1000;
 constexpr std::int64_t WorkingReadMicroseconds = 10;
-constexpr std::size_t MaxRecentTexts = 4096;
-constexpr std::size_t MaxSourceTexts = 256;
 
 // Reads of the input so far, for the watchdog of random play, which looks from another thread;
 // it outlives the host.
@@ -44,15 +40,12 @@ std::int64_t TickMicroseconds(std::int64_t tick) {
   return tick / TickDenominator * PerPeriod + tick % TickDenominator * PerPeriod / TickDenominator;
 }
 
-HeadlessHost::HeadlessHost(Script script, TimeOfDay start, std::optional<std::uint64_t> seed,
-                           std::ostream* trace)
-    : script_(std::move(script)),
-      startMicroseconds_(std::int64_t{HundredthsOfDay(start)} * MicrosecondsPerHundredth),
+HeadlessHost::HeadlessHost(TimeOfDay start, std::optional<std::uint64_t> seed, std::ostream* trace)
+    : startMicroseconds_(std::int64_t{HundredthsOfDay(start)} * MicrosecondsPerHundredth),
       seed_(seed),
       trace_(trace) {
   SetTextListener(
       [this](int x, int y, int colour, std::string_view text) { TextDrawn(x, y, colour, text); });
-  ArmNext();
 }
 
 bool HeadlessHost::OpenScreen(std::string&) {
@@ -97,49 +90,7 @@ void HeadlessHost::TextDrawn(int x, int y, int colour, std::string_view text) {
           std::to_string(view.top) + ' ' + std::to_string(view.right) + ' ' +
           std::to_string(view.bottom));
   }
-  if (source_) {
-    if (sourceTexts_.size() >= MaxSourceTexts) sourceTexts_.erase(sourceTexts_.begin());
-    sourceTexts_.emplace_back(text);
-  }
-  // Kept for the next await; a program that draws without end between two awaits keeps only its
-  // latest texts.
-  if (recentTexts_.size() >= MaxRecentTexts) recentTexts_.erase(recentTexts_.begin());
-  recentTexts_.emplace_back(text);
-}
-
-// Readies the action now next: a wait starts counting from here.
-void HeadlessHost::ArmNext() {
-  waitUntil_.reset();
-  armedAt_ = elapsed_;
-  if (next_ < script_.actions.size() && script_.actions[next_].kind == ActionKind::Wait) {
-    waitUntil_ = elapsed_ + script_.actions[next_].ms * 1000;
-  }
-}
-
-void HeadlessHost::SetActionSource(ActionSource* source, std::int64_t events) {
-  source_ = source;
-  scriptActions_ = script_.actions.size();
-  eventsLeft_ = source ? events : 0;
-}
-
-// Once the script is over, the source's next actions; false when there are none.
-bool HeadlessHost::TakeFromSource() {
-  if (!source_ || eventsLeft_ <= 0) return false;
-  const MonkeyView view{pointer_, confinement_, cursor_, readingKey_, sourceTexts_, screen_};
-  std::vector<Action> actions = source_->Next(view);
-  sourceTexts_.clear();
-  if (actions.empty()) {
-    eventsLeft_ = 0;
-    return false;
-  }
-  if (static_cast<std::int64_t>(actions.size()) > eventsLeft_) {
-    actions.resize(static_cast<std::size_t>(eventsLeft_));
-  }
-  eventsLeft_ -= static_cast<std::int64_t>(actions.size());
-  sourceActions_ += static_cast<std::int64_t>(actions.size());
-  for (Action& action : actions) script_.actions.push_back(std::move(action));
-  ArmNext();
-  return true;
+  if (source_) source_->TextDrawn(text);
 }
 
 void HeadlessHost::OnRead(bool waiting) {
@@ -147,144 +98,17 @@ void HeadlessHost::OnRead(bool waiting) {
   lastReadAt_ = elapsed_;
   // This thread alone writes it: a plain store, not a locked add, at every read.
   ReadCount.store(ReadCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  // The count matters only up to the reads between two actions: it stops there, so that no wait
-  // however long makes it wrap.
-  const int readsBefore = readsSinceAction_;
-  if (readsSinceAction_ <= ReadsBetweenActions) ++readsSinceAction_;
-  // Random play chooses when its first action could land, so that it sees the screen the
-  // program now waits on.
-  while (next_ < script_.actions.size() ||
-         (readsSinceAction_ > 0 && readsBefore >= ReadsBetweenActions && TakeFromSource())) {
-    const Action& action = script_.actions[next_];
-    if (action.kind == ActionKind::Wait) {
-      if (elapsed_ < *waitUntil_) return;
-      ++next_;
-      ArmNext();
-      continue;
-    }
-    if (action.kind == ActionKind::Await) {
-      // Most reads come with no new text (the search polls the button at every node).
-      if (recentTexts_.empty()) {
-        if (elapsed_ - armedAt_ <= AwaitLimitMicroseconds) return;
-      }
-      const auto met = std::find_if(
-          recentTexts_.begin(), recentTexts_.end(),
-          [&](const std::string& text) { return text.find(action.text) != std::string::npos; });
-      if (met == recentTexts_.end()) {
-        // Each read looks at every text drawn since the last: these can no longer meet it.
-        recentTexts_.clear();
-        if (elapsed_ - armedAt_ > AwaitLimitMicroseconds) {
-          std::cerr << "script line " << action.line << ": no text with "
-                    << QuotedExcerpt(action.text) << " was drawn within "
-                    << AwaitLimitMicroseconds / 1000000 << " s\n";
-          Halt(ExitScriptRunOut);
-        }
-        return;
-      }
-      recentTexts_.erase(recentTexts_.begin(), met + 1);
-      readsSinceAction_ = 0;
-      ++next_;
-      ArmNext();
-      // The action after an await needs its own reads, unless it is to come at once.
-      continue;
-    }
-    // An await met at this very read leaves the count at 0: the action comes at a later read.
-    const int needed = action.atOnce ? 0 : ReadsBetweenActions;
-    if (readsSinceAction_ == 0 || readsBefore < needed) return;
-    // A line in the game's terms becomes its pointer actions when it is due, with the screen
-    // shown then; the first of them takes effect now.
-    if (action.kind == ActionKind::Symbol) ExpandSymbol();
-    const Action& due = script_.actions[next_];
-    readsSinceAction_ = 0;
-    ++next_;
-    ArmNext();
-    Apply(due);
-    return;
-  }
-  const bool sourceLeft = source_ != nullptr && eventsLeft_ > 0;
-  if (readsSinceAction_ >= ReadsBetweenActions && !sourceLeft) Halt(ExitScriptRunOut);
+  if (source_) source_->AtRead(*this);
 }
 
-void HeadlessHost::ExpandSymbol() {
-  const Action symbolic = script_.actions[next_];
-  std::string error = "a line in the game's terms needs the game's screens";
-  std::optional<std::vector<Action>> actions;
-  if (resolver_) actions = resolver_(symbolic, ScriptPlace{screen_, entryRow_}, error);
-  if (!actions) {
-    std::cerr << "script line " << symbolic.line << ": " << error << '\n';
-    Halt(ExitUsage);
-  }
-  for (Action& action : *actions) action.line = symbolic.line;
-  // Random play's actions are counted after the script's, which has grown.
-  if (next_ < scriptActions_) scriptActions_ = scriptActions_ - 1 + actions->size();
-  if (!actions->empty()) actions->front().atOnce = symbolic.atOnce;
-  const auto at = script_.actions.begin() + static_cast<std::ptrdiff_t>(next_);
-  script_.actions.insert(script_.actions.erase(at), actions->begin(), actions->end());
+void HeadlessHost::PutPointer(int x, int y) {
+  pointer_.x = x;
+  pointer_.y = y;
+  Clamp();
 }
 
-namespace {
-
-// The trace line of an action of random play, so that a run can be followed.
-std::string ActionLine(const Action& action) {
-  const auto button = [](int buttons) { return buttons == RightButton ? "right" : "left"; };
-  switch (action.kind) {
-    case ActionKind::Move:
-      return "move " + std::to_string(action.x) + ' ' + std::to_string(action.y);
-    case ActionKind::Press:
-      return std::string("press ") + button(action.buttons);
-    case ActionKind::Release:
-      return std::string("release ") + button(action.buttons);
-    case ActionKind::Keys: {
-      std::string keys = "keys";
-      for (const int key : action.keys) keys += ' ' + std::to_string(key);
-      return keys;
-    }
-    default:
-      return "other";
-  }
-}
-
-}  // namespace
-
-void HeadlessHost::Apply(const Action& action) {
-  if (source_ && next_ > scriptActions_) Trace("monkey " + ActionLine(action));
-  switch (action.kind) {
-    case ActionKind::Move:
-      pointer_.x = action.x;
-      pointer_.y = action.y;
-      Clamp();
-      break;
-    case ActionKind::Press:
-      pointer_.buttons |= action.buttons;
-      break;
-    case ActionKind::Release:
-      pointer_.buttons &= ~action.buttons;
-      break;
-    case ActionKind::Keys:
-      keys_.insert(keys_.end(), action.keys.begin(), action.keys.end());
-      break;
-    case ActionKind::Shot:
-      if (!WritePng(action.text,
-                    RenderScreenWithCursor(TheScreen(), cursor_, pointer_.x, pointer_.y))) {
-        std::cerr << "script line " << action.line << ": cannot write "
-                  << QuotedExcerpt(action.text) << '\n';
-        Halt(ExitUsage);
-      }
-      break;
-    case ActionKind::Pixel: {
-      const int found = TheScreen().At(action.x, action.y);
-      if (found != action.colour) {
-        std::cerr << "script line " << action.line << ": pixel " << action.x << ' ' << action.y
-                  << " is " << found << ", not " << action.colour << '\n';
-        Halt(ExitPixelMismatch);
-      }
-      break;
-    }
-    case ActionKind::Wait:
-    case ActionKind::Await:
-    case ActionKind::Symbol:  // made into pointer actions before it comes to this
-      break;
-  }
+void HeadlessHost::TypeKeys(const std::vector<int>& keys) {
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
 void HeadlessHost::Clamp() {
@@ -298,9 +122,7 @@ PointerState HeadlessHost::ReadPointer(bool mayWait) {
 }
 
 void HeadlessHost::MovePointer(int x, int y) {
-  pointer_.x = x;
-  pointer_.y = y;
-  Clamp();
+  PutPointer(x, y);
 }
 
 void HeadlessHost::ConfinePointer(const ScreenRect& area) {
@@ -391,7 +213,7 @@ std::string HeadlessHost::TextReadLine() {
 
 void HeadlessHost::End(int code) {
   ending_ = true;
-  if (source_) source_->Finished(code, sourceActions_);
+  if (source_) source_->Finished(code);
   Trace("exit " + std::to_string(code));
   // A trace or a text screen that lost lines makes the run a failure, whatever the program said.
   bool written = true;

@@ -1,9 +1,9 @@
-// The headless host: the program on a virtual clock, its input from a script, its screen kept in
-// memory for checks and screenshots, what it draws as text and sounds written to a trace.
+// The headless host: the program on a virtual clock, a machine whose input an input source (the
+// script player) gives at its reads, its screen kept in memory for checks and screenshots, what it
+// draws as text and sounds written to a trace.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -12,14 +12,6 @@
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
-
-// The reads a scripted action waits for after the one before it, so that it lands where the
-// program waits for input; and the reads after the last action at which the script has run out.
-constexpr int ReadsBetweenActions = 5;
-
-// How long an await may wait for its text, in virtual time, before the run is given up as one
-// whose script has run out: long enough for the largest search, short of forever.
-constexpr std::int64_t AwaitLimitMicroseconds = 3600LL * 1000 * 1000;
 
 // How long the program may go, in virtual time, without reading the mouse or the keyboard
 // before the run is ended as hung. Every wait for input reads, and so does the search at each of
@@ -46,51 +38,27 @@ constexpr int ExitHang = 5;
 // The trace or standard output lost lines (a full disk).
 constexpr int ExitOutputFailed = 6;
 
-// What random play sees of the program when it chooses what to do next.
-struct MonkeyView {
-  PointerState pointer;
-  ScreenRect confinement;
-  const CursorOverlay& cursor;
-  bool readingKey;  // the program waits in its keyboard read
-  // The texts drawn since the previous choice, oldest first (only the latest few hundred).
-  const std::vector<std::string>& texts;
-  // The screen that last took over the pointer, as it announced itself ("menu", "board 4 6").
-  const std::string& screen;
-};
+class HeadlessHost;
 
-// Where a script stands when a symbolic line comes next: the screen last announced and the row
-// the code entry last started on (-1: none yet).
-struct ScriptPlace {
-  const std::string& screen;
-  int entryRow;
-};
-
-// Makes a symbolic line into the pointer's actions with the geometry of the screen shown, or
-// says in `error` why it cannot be done there. The game's shell gives the one that knows its
-// screens.
-using SymbolResolver = std::function<std::optional<std::vector<Action>>(
-    const Action& symbolic, const ScriptPlace& place, std::string& error)>;
-
-// A source of actions for the runner once its script is over: random play.
-class ActionSource {
+// What gives the program its input on the headless host: the script player (the script's lines,
+// then random play), or a test's own. The host is the machine it acts on.
+class InputSource {
  public:
-  virtual ~ActionSource() = default;
-  // The next actions, to be taken one after the other with the usual reads between them; none
-  // when the source has nothing more to do.
-  virtual std::vector<Action> Next(const MonkeyView& view) = 0;
-  // Called as the program ends, with its exit status and the number of the source's actions
-  // given to the program; for a report of the run.
-  virtual void Finished(int code, std::int64_t actions) {
-    (void)code;
-    (void)actions;
-  }
+  virtual ~InputSource() = default;
+  // At every read of the input, the mouse's or the keyboard's, once the read's virtual time has
+  // passed: the source may act on the machine now (move the pointer, press, type, ...).
+  virtual void AtRead(HeadlessHost& machine) = 0;
+  // Every text the program draws with OutTextXY.
+  virtual void TextDrawn(std::string_view text) { (void)text; }
+  // As the program ends, with its exit status.
+  virtual void Finished(int code) { (void)code; }
 };
 
 class HeadlessHost final : public Host {
  public:
-  // `trace` may be null. The clock starts at `start`.
-  HeadlessHost(Script script, TimeOfDay start, std::optional<std::uint64_t> seed,
-               std::ostream* trace);
+  // `trace` may be null. The clock starts at `start`. Without an input source, nothing changes
+  // the input.
+  HeadlessHost(TimeOfDay start, std::optional<std::uint64_t> seed, std::ostream* trace);
 
   bool OpenScreen(std::string& reason) override;
   void CloseScreen() override {}
@@ -121,33 +89,37 @@ class HeadlessHost final : public Host {
 
   [[noreturn]] void End(int code) override;
 
-  // Virtual time since the start, in microseconds.
-  std::int64_t ElapsedMicroseconds() const { return elapsed_; }
-
-  // After the script, the actions come from `source`, `events` of them at most.
-  void SetActionSource(ActionSource* source, std::int64_t events);
-  void SetSymbolResolver(SymbolResolver resolver) { resolver_ = std::move(resolver); }
+  void SetInputSource(InputSource* source) { source_ = source; }
   // After each text line, a textbox line with the text's box and its viewport.
   void TraceTextBoxes(bool on) { traceBoxes_ = on; }
+
+  // --- The machine as an input source sees it and acts on it ---
+  // Virtual time since the start, in microseconds.
+  std::int64_t ElapsedMicroseconds() const { return elapsed_; }
+  const PointerState& Pointer() const { return pointer_; }
+  const ScreenRect& Confinement() const { return confinement_; }
+  const CursorOverlay& Cursor() const { return cursor_; }
+  // The program waits in its keyboard read.
+  bool ReadingKey() const { return readingKey_; }
+  // The screen that last took over the pointer, as it announced itself ("menu", "board 4 6"),
+  // and the row the code entry last started on (-1: none yet).
+  const std::string& Screen() const { return screen_; }
+  int EntryRow() const { return entryRow_; }
+  // The pointer goes to (x, y), kept inside the confinement as the driver would.
+  void PutPointer(int x, int y);
+  void PressButtons(int buttons) { pointer_.buttons |= buttons; }
+  void ReleaseButtons(int buttons) { pointer_.buttons &= ~buttons; }
+  void TypeKeys(const std::vector<int>& keys);
+  // A line of the trace, after the virtual time.
+  void Trace(const std::string& line);
 
  private:
   void Advance(std::int64_t microseconds);
   void OnRead(bool waiting);
-  void ArmNext();
-  void Apply(const Action& action);
   void TextDrawn(int x, int y, int colour, std::string_view text);
-  void Trace(const std::string& line);
   void Clamp();
-  bool TakeFromSource();
 
-  Script script_;
-  std::size_t next_ = 0;
-  int readsSinceAction_ = 0;
-  std::optional<std::int64_t> waitUntil_;
-  // When the action now next became next, for the limit of an await.
-  std::int64_t armedAt_ = 0;
-  // Texts drawn since the last await was met (or the start), waiting for the next await.
-  std::vector<std::string> recentTexts_;
+  InputSource* source_ = nullptr;
 
   std::int64_t startMicroseconds_;
   std::int64_t elapsed_ = 0;
@@ -167,17 +139,8 @@ class HeadlessHost final : public Host {
   std::int64_t lastReadAt_ = 0;
   bool ending_ = false;
 
-  ActionSource* source_ = nullptr;
-  std::int64_t eventsLeft_ = 0;
-  std::int64_t sourceActions_ = 0;
-  std::size_t scriptActions_ = 0;
   bool readingKey_ = false;
-  std::vector<std::string> sourceTexts_;
   std::string screen_;  // the last screen announced
   int entryRow_ = -1;   // the row the code entry last started on
   bool traceBoxes_ = false;
-  SymbolResolver resolver_;
-
-  // Puts the pointer actions of the symbolic line now next in its place.
-  void ExpandSymbol();
 };

@@ -240,8 +240,8 @@ int PrintWhere(const std::string& screen, const std::string& line, const SymbolR
   return ExitUsage;
 }
 
-int RunRunner(const std::vector<std::string>& args, const Program& program,
-              const MonkeyMaker& monkey, const SymbolResolver& symbols) {
+int RunRunner(const std::vector<std::string>& args, const Program& program, const InputMaker& input,
+              const SymbolResolver& symbols) {
   std::string error;
   const auto options = ParseRunnerOptions(args, error);
   if (!options) {
@@ -253,10 +253,6 @@ int RunRunner(const std::vector<std::string>& args, const Program& program,
     return StandardOutputWritten("vorlen-kesh-headless") ? 0 : ExitOutputFailed;
   }
   if (options->whereScreen) return PrintWhere(*options->whereScreen, options->whereLine, symbols);
-  if (options->monkeySeed && !monkey) {
-    std::cerr << "vorlen-kesh-headless: this program has no random player\n";
-    return ExitUsage;
-  }
 
   Script script;
   if (options->scriptPath) {
@@ -287,18 +283,19 @@ int RunRunner(const std::vector<std::string>& args, const Program& program,
     }
   }
 
+  // The program's input: the script player, with random play after the script.
+  static std::unique_ptr<InputSource> source;
+  source = input(std::move(script), *options, error);
+  if (!source) {
+    std::cerr << "vorlen-kesh-headless: " << error << '\n';
+    return ExitUsage;
+  }
   static std::unique_ptr<HeadlessHost> host;
-  host =
-      std::make_unique<HeadlessHost>(std::move(script), options->clock, options->seed, trace.get());
-  host->SetSymbolResolver(symbols);
+  host = std::make_unique<HeadlessHost>(options->clock, options->seed, trace.get());
+  host->SetInputSource(source.get());
   host->TraceTextBoxes(options->boxes);
   SetHost(host.get());
-  static std::unique_ptr<ActionSource> source;
-  if (options->monkeySeed) {
-    source = monkey(*options->monkeySeed);
-    host->SetActionSource(source.get(), options->monkeyEvents);
-    StartWatchdog();
-  }
+  if (options->monkeySeed) StartWatchdog();
   if (options->failLink > 0) FailNthRegistration(options->failLink);
   // The game ends the process itself, through the exit chain, and catches what it throws.
   program(options->programArgs);
@@ -308,7 +305,7 @@ int RunRunner(const std::vector<std::string>& args, const Program& program,
 
 }  // namespace
 
-int RunHeadless(int argc, char** argv, const Program& program, const MonkeyMaker& monkey,
+int RunHeadless(int argc, char** argv, const Program& program, const InputMaker& input,
                 const SymbolResolver& symbols) {
-  return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, monkey, symbols);
+  return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, input, symbols);
 }

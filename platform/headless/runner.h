@@ -37,10 +37,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
 // The whole runner: reads its command line (main's), sets up the host and runs `program` on it
 // with the program's arguments. Returns only when the program cannot start: usage errors
 // (status 2), --help (0, or ExitOutputFailed); memory that runs out before it starts is thrown,
-// for main's GuardedMain. `monkey` makes the random
-// player for --monkey from its seed; without it --monkey is refused. `symbols` makes the script's
-// lines in the game's terms into pointer actions; without it they end the run when they come.
+// for main's GuardedMain. `input` makes the program's input for the run from the script read
+// (the game's shell gives the script player, with random play for --monkey), or says in its
+// `error` why it cannot. `symbols` makes a line in the game's terms into pointer actions, for
+// --where.
 using Program = std::function<void(const std::vector<std::string>& args)>;
-using MonkeyMaker = std::function<std::unique_ptr<ActionSource>(std::uint64_t seed)>;
-int RunHeadless(int argc, char** argv, const Program& program, const MonkeyMaker& monkey = nullptr,
+using InputMaker = std::function<std::unique_ptr<InputSource>(
+    Script script, const RunnerOptions& options, std::string& error)>;
+int RunHeadless(int argc, char** argv, const Program& program, const InputMaker& input,
                 const SymbolResolver& symbols = nullptr);

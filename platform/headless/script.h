@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,19 @@ struct Script {
 
 // Reads a whole script; the first line it cannot read is the error.
 std::optional<Script> ReadScript(std::string_view source, ScriptError& error);
+
+// Where a script stands when a symbolic line comes next: the screen last announced and the row
+// the code entry last started on (-1: none yet).
+struct ScriptPlace {
+  const std::string& screen;
+  int entryRow;
+};
+
+// Makes a symbolic line into the pointer's actions with the geometry of the screen shown, or
+// says in `error` why it cannot be done there. The game's shell gives the one that knows its
+// screens.
+using SymbolResolver = std::function<std::optional<std::vector<Action>>(
+    const Action& symbolic, const ScriptPlace& place, std::string& error)>;
 
 // The codes of one key by its script name ("enter", "f1", "a", ...): none for an unknown name.
 std::optional<std::vector<int>> KeyCodes(std::string_view name);

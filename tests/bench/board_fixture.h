@@ -15,8 +15,7 @@ namespace board_fixture {
 // DrawBoard confines the mouse pointer, so a host must be there; texts go to no listener.
 class QuietHost {
  public:
-  QuietHost()
-      : host_(std::make_unique<HeadlessHost>(Script{}, TimeOfDay{12, 0, 0, 0}, 1, nullptr)) {
+  QuietHost() : host_(std::make_unique<HeadlessHost>(TimeOfDay{12, 0, 0, 0}, 1, nullptr)) {
     SetHost(host_.get());
     SetTextListener(nullptr);
   }

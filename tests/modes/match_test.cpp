@@ -25,10 +25,7 @@ class MatchResultTest : public ::testing::Test {
   void SetUp() override {
     const UserFonts fonts = OpenTestGraphics();
     FontScri = static_cast<std::int16_t>(fonts.scri);
-    ScriptError error;
-    const auto script = ReadScript("", error);
-    ASSERT_TRUE(script);
-    host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
+    host = std::make_unique<HeadlessHost>(TimeOfDay{12, 0, 0, 0}, 1, &trace);
     SetHost(host.get());
   }
   void TearDown() override {

@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
+#include "shell/script_player.h"
 #include "support/graphics.h"
 
 namespace {
@@ -34,7 +35,9 @@ const int TitleColours[] = {1, 5, 2, 7, 6, 3, 9, 4, 8, 11};
 class WatchingHost final : public Host {
  public:
   WatchingHost(Script script, std::ostringstream* trace)
-      : inner_(std::move(script), TimeOfDay{12, 0, 0, 0}, 1, trace) {}
+      : player_(std::move(script)), inner_(TimeOfDay{12, 0, 0, 0}, 1, trace) {
+    inner_.SetInputSource(&player_);
+  }
 
   std::optional<Framebuffer> atFirstRead;
   PointerState pointerAtFirstRead;
@@ -78,6 +81,7 @@ class WatchingHost final : public Host {
   [[noreturn]] void End(int code) override { inner_.End(code); }
 
  private:
+  ScriptPlayer player_;
   HeadlessHost inner_;
 };
 

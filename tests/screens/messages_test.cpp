@@ -44,10 +44,7 @@ class MessageLineTest : public ::testing::Test {
     const UserFonts fonts = OpenTestGraphics();
     FontScri = static_cast<std::int16_t>(fonts.scri);
     SetGamePalette();
-    ScriptError error;
-    const auto script = ReadScript("", error);
-    ASSERT_TRUE(script);
-    host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
+    host = std::make_unique<HeadlessHost>(TimeOfDay{12, 0, 0, 0}, 1, &trace);
     SetHost(host.get());
     FilledBar(0, 0, 639, 479, 3);
   }

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "screens/session.h"
+#include "shell/script_player.h"
 #include "support/graphics.h"
 
 class ScriptedScreenTest : public ::testing::Test {
@@ -26,7 +27,9 @@ class ScriptedScreenTest : public ::testing::Test {
     SetHost(nullptr);
     OpenTestGraphics();
     trace.str("");
-    host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
+    player = std::make_unique<ScriptPlayer>(*script);
+    host = std::make_unique<HeadlessHost>(TimeOfDay{12, 0, 0, 0}, 1, &trace);
+    host->SetInputSource(player.get());
     SetHost(host.get());
     ResetMouseDriver();
   }
@@ -40,5 +43,6 @@ class ScriptedScreenTest : public ::testing::Test {
   // colour monitor unless the test says otherwise.
   Session session;
   std::ostringstream trace;
+  std::unique_ptr<ScriptPlayer> player;
   std::unique_ptr<HeadlessHost> host;
 };

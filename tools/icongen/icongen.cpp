@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The board confines the mouse pointer: a host with no script takes that.
-  HeadlessHost host(Script{}, TimeOfDay{12, 0, 0, 0}, 1, nullptr);
+  HeadlessHost host(TimeOfDay{12, 0, 0, 0}, 1, nullptr);
   SetHost(&host);
   const RgbImage icon = DrawIcon();
   if (std::string(argv[1]) == "--source") {
