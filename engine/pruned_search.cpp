@@ -75,6 +75,7 @@ class Search {
         colours_(colours),
         order_(order),
         hooks_(hooks),
+        watch_(hooks),
         active_(earlier == 32 ? ~0u : (1u << earlier) - 1),
         allColours_(static_cast<std::uint16_t>((1u << (colours + 1)) - 2)) {
     constexpr int Lanes = 16 * N;
@@ -142,7 +143,9 @@ class Search {
     const W& whitesOpen = whitesOpen_[pos];
     const W& pinsOpen = pinsOpen_[pos];
     for (int i = 1; i <= colours_; ++i) {
-      if constexpr (WithHooks) hooks_->AtSearchNode();
+      if constexpr (WithHooks) {
+        if (watch_.Asks()) hooks_->AtSearchNode();
+      }
       const int colour = order_[i];
       if ((forbiddenHere >> colour) & 1) continue;
       const W b = lastBlacks + samePeg_[pos][colour];
@@ -210,6 +213,7 @@ class Search {
   const int colours_;
   const ColourOrder& order_;
   StrategyHooks* const hooks_;
+  const NodeWatch watch_;
   const std::uint32_t active_;
   const std::uint16_t allColours_;
   // The earlier guesses by lane: their pegs by position and their counts by colour.

@@ -28,6 +28,7 @@ class Search {
         earlier_(attempt - 1),
         order_(order),
         hooks_(hooks),
+        watch_(hooks),
         guessPeg_((MaxHoles + 1) * earlier_),
         guessCount_(16 * earlier_),
         blacks_(earlier_),
@@ -53,7 +54,9 @@ class Search {
  private:
   bool Extend(int pos) {
     for (int i = 1; i <= colours_; ++i) {
-      if constexpr (WithHooks) hooks_->AtSearchNode();
+      if constexpr (WithHooks) {
+        if (watch_.Asks()) hooks_->AtSearchNode();
+      }
       const int colour = order_[i];
       if (!Plausible(colour, pos)) continue;
       code_[pos] = static_cast<std::int8_t>(colour);
@@ -99,6 +102,7 @@ class Search {
   const int earlier_;
   const ColourOrder& order_;
   StrategyHooks* const hooks_;
+  const NodeWatch watch_;
   // By position (or colour), then by earlier attempt, so that one node reads adjacent entries.
   std::vector<std::int8_t> guessPeg_;
   std::vector<std::int8_t> guessCount_;

@@ -12,7 +12,7 @@ enum ReorderMode { GuessColoursFirst, GuessColoursLast };
 // attempts 1 to attempt - 1, exactly the answer logged for it; "first" takes position 1 as the
 // most significant and ranks the colours as in `order`. Returns whether there is one; when
 // there is none, hooks->NoCodePossible runs and the entry holds no meaningful code.
-// hooks->AtSearchNode runs at every node of the search.
+// hooks->AtSearchNode runs at every node of the search (with a node word, where the word asks).
 bool FindConsistentCode(int attempt, const ColourOrder& order, GuessTable& table,
                         const AnswerLog& log, int holes, int colours,
                         StrategyHooks* hooks = nullptr);

@@ -60,8 +60,22 @@ class BoardRun : public BoardSearchHooks {
 
 }  // namespace
 
+BoardSearchHooks::BoardSearchHooks() {
+  // The search reads the host's word at every node, one load, and calls AtSearchNode only when
+  // it has news of the right button.
+  nodeWord = &ThePollWord();
+  nodeMask = NewsOf(RightButtonMask);
+}
+
 void BoardSearchHooks::AtSearchNode() {
-  EndIfRightButtonDown();
+  if (!ButtonUpNow(RightButtonMask)) EndFromWork(1);
+}
+
+void BoardSearchHooks::Turn(int attempt, const Code& guess, Answer answer) {
+  (void)attempt;
+  (void)guess;
+  (void)answer;
+  BetweenSteps();
 }
 
 void BoardSearchHooks::NoCodePossible() {

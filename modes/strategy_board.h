@@ -25,10 +25,14 @@ void SolveByStrategy1(const Session& session, const Board& board, Code secret, s
 void SolveByStrategy2(const Session& session, const Board& board, Code secret, std::int8_t& tries);
 
 // What the consistent-code search does on the game's screen: at every node the right button,
-// when down, closes graphics and ends the program with exit code 1; when no code agrees with the
-// answers, the notice "There is not a possible code !!" and a 500 Hz tone of 200 ms.
+// when down, closes graphics and ends the program with exit code 1 (a test of one load, the
+// host's poll word, while nothing happens); when no code agrees with the answers, the notice "There
+// is not a possible code !!" and a 500 Hz tone of 200 ms; between two guesses, the host's turn
+// (BetweenSteps), so that the search's inner loop never gives the host one.
 class BoardSearchHooks : public StrategyHooks {
  public:
+  BoardSearchHooks();
   void AtSearchNode() override;
   void NoCodePossible() override;
+  void Turn(int attempt, const Code& guess, Answer answer) override;
 };

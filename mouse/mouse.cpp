@@ -172,6 +172,8 @@ void Apply(const ButtonChange& change, bool reported) {
   if (!held->reported || held->taken) button.Over(held);
 }
 
+void NoteKept();
+
 // How a call of the driver looks at the mouse.
 enum class Reading {
   Waiting,  // at the buttons, in a loop that waits: the host may let a moment pass
@@ -224,6 +226,20 @@ void Read(Reading reading, std::uint8_t mask) {
         button.Remove(&press);
       }
     }
+  }
+  NoteKept();
+}
+
+// The buttons the driver keeps a press of, in the host's poll word for a quick look.
+void NoteKept() {
+  const MouseDriver& driver = Driver();
+  const std::uint32_t kept = (driver.buttons[0].count > 0 ? DriverKeeps(LeftButton) : 0) |
+                             (driver.buttons[1].count > 0 ? DriverKeeps(RightButton) : 0);
+  const std::uint32_t all = DriverKeeps(LeftButton | RightButton);
+  std::atomic<std::uint32_t>& word = ThePollWord();
+  std::uint32_t old = word.load(std::memory_order_relaxed);
+  while ((old & all) != kept &&
+         !word.compare_exchange_weak(old, (old & ~all) | kept, std::memory_order_relaxed)) {
   }
 }
 
@@ -326,6 +342,8 @@ bool ButtonUp(std::uint8_t mask) {
 }
 
 bool ButtonUpNow(std::uint8_t mask) {
+  // A quick look answers while nothing can be new: the search asks at every node.
+  if (!ButtonNewsNow(mask)) return true;
   Read(Reading::Working, mask);
   return !Pressed(mask);
 }
@@ -348,6 +366,7 @@ bool PressHeld(std::uint8_t mask) {
   button.releasePlace = shown->releasePlace;
   if (const Press* tap = button.Find(shown->id)) button.Remove(tap);
   button.hasShown = false;
+  NoteKept();
   return false;
 }
 
@@ -363,6 +382,7 @@ void TakePress(std::uint8_t mask) {
   } else {
     press->taken = true;
   }
+  NoteKept();
 }
 
 MousePoint ReleasePlace(std::uint8_t mask) {
@@ -421,4 +441,5 @@ void ResetMouseDriver() {
   driver = MouseDriver{};
   driver.cursor.shape = ArrowShape;
   MouseRegs = MouseRegisters{};
+  NoteKept();
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/host.h"
+
 // The software-interrupt register record: ten words, in this order.
 struct MouseRegisters {
   std::uint16_t ax, bx, cx, dx, bp, si, di, ds, es, flags;
@@ -56,6 +58,16 @@ bool ButtonUp(std::uint8_t mask);
 // The same question for work that polls as it goes (the search's right-button test): answered at
 // once, never waiting.
 bool ButtonUpNow(std::uint8_t mask);
+// The bits of the host's poll word that tell whether a poll made while working could find
+// anything new of the mask's buttons: the host has news of them, or wants to be called, or the
+// driver keeps a press of them. While the word holds none (one load, no call), ButtonUpNow need
+// not be asked: it answers true.
+constexpr std::uint32_t NewsOf(std::uint8_t mask) {
+  return mask | DriverKeeps(mask) | HostWantsCall;
+}
+inline bool ButtonNewsNow(std::uint8_t mask) {
+  return (ThePollWord().load(std::memory_order_relaxed) & NewsOf(mask)) != 0;
+}
 // Where the press of the button shown (or, with none shown, the next one) is to be judged: a tap
 // where it was made; a press that moved on before the program could read it, where it was made;
 // a press the program saw as it came, where the pointer is now, so that a press held and moved

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,16 @@ struct ScreenRect {
   int right;
   int bottom;
 };
+
+// The word that a poll made while working reads with one load before it asks the host anything
+// (Host::PollWord). The host keeps in it the buttons that are down or have a change the driver has
+// not taken (LeftButton, RightButton), and HostWantsCall while it wants the program's thread to
+// call it (to take in its events and show the picture, or to end the program); the mouse driver
+// keeps the buttons it keeps a press of (DriverKeeps(button)).
+constexpr std::uint32_t HostWantsCall = 1u << 8;
+constexpr std::uint32_t DriverKeeps(int button) {
+  return static_cast<std::uint32_t>(button) << 4;
+}
 
 // The mouse cursor as the host draws it over the screen when it presents: 16 screen-mask words
 // then 16 cursor-mask words, bit 15 the leftmost pixel; each pixel becomes (screen AND mask)
@@ -85,6 +96,17 @@ class Host {
     (void)change;
     return false;
   }
+  // The mouse driver reads it, with one load, at each poll made while working (the strategies'
+  // test of the right button at every node of the search): while it holds none of the bits the
+  // poll asks about, nothing has changed and the host is not called. The host writes its bits
+  // from whichever of its threads takes in its events or keeps its time; the driver writes its
+  // own. A host that keeps none (the headless runner, whose time passes with every read) gives a
+  // word that always asks to be called.
+  virtual std::atomic<std::uint32_t>& PollWord();
+  // Called by work that goes on without waiting, between two of its steps (the strategies after
+  // each guess): the host may take in its events, show the picture and, where it shares its
+  // thread with a page, give the page its turn now and then. It never waits for input.
+  virtual void BetweenSteps() {}
   // Moves the pointer, kept inside the confinement.
   virtual void MovePointer(int x, int y) = 0;
   // Confines the pointer to the rectangle, edges included; the pointer moves inside it.
@@ -136,6 +158,12 @@ class Host {
   // Halt calls it last, after the exit chain and CloseGraph: releases what the host holds and
   // ends the process with the code.
   [[noreturn]] virtual void End(int code) = 0;
+  // The runtime's EndFromWork calls it when the user ends the program from inside work that
+  // polls as it goes (the right button at a node of the search): graphics are closed and the
+  // program halts with the code at once. A host whose stack cannot unwind through that work (the
+  // page: the search is not instrumented to wait) ends it instead at its next call that may
+  // wait or give a turn, once the work is back; it returns meanwhile.
+  virtual void EndFromWork(int code);
 };
 
 // The program's host, set once by main before anything else runs. It is the machine's state of
@@ -145,3 +173,10 @@ class Host {
 void SetHost(Host* host);
 Host& TheHost();
 bool HasHost();
+// The host's PollWord, with no call: what SetHost took from the host.
+namespace host_state {
+extern std::atomic<std::uint32_t>* pollWord;
+}
+inline std::atomic<std::uint32_t>& ThePollWord() {
+  return *host_state::pollWord;
+}

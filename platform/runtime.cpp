@@ -9,6 +9,8 @@
 namespace {
 
 Host* theHost = nullptr;
+// For a host that keeps no word, and before any host: a word that always asks to be called.
+std::atomic<std::uint32_t> AlwaysCall{HostWantsCall};
 
 std::vector<ExitProc>& ExitChain() {
   static std::vector<ExitProc> chain;
@@ -17,8 +19,14 @@ std::vector<ExitProc>& ExitChain() {
 
 }  // namespace
 
+std::atomic<std::uint32_t>* host_state::pollWord = &AlwaysCall;
+
 void SetHost(Host* host) {
   theHost = host;
+  host_state::pollWord = host ? &host->PollWord() : &AlwaysCall;
+}
+std::atomic<std::uint32_t>& Host::PollWord() {
+  return AlwaysCall;
 }
 Host& TheHost() {
   return *theHost;
@@ -33,6 +41,19 @@ void Delay(int ms) {
 
 void PresentScreen() {
   TheHost().Present();
+}
+
+void BetweenSteps() {
+  TheHost().BetweenSteps();
+}
+
+void EndFromWork(int code) {
+  TheHost().EndFromWork(code);
+}
+
+void Host::EndFromWork(int code) {
+  CloseGraph();
+  Halt(code);
 }
 
 void Sound(int hz) {

@@ -15,6 +15,16 @@ void Delay(int ms);
 // draws and at once erases calls this between the two, so that it is seen.
 void PresentScreen();
 
+// Work that goes on without waiting (the strategies) calls it between two of its steps: the host
+// may take in its events and show the picture, and on a page give the browser its turn now and
+// then. Never waits for input.
+void BetweenSteps();
+
+// The user ends the program from inside work that polls as it goes (the right button at a node of
+// the search): graphics closed and Halt(code), at once where the host can (the window, the
+// runner); on the page once the work is back (the call returns meanwhile, and may come again).
+void EndFromWork(int code);
+
 // The PC speaker at hz, until NoSound.
 void Sound(int hz);
 void NoSound();

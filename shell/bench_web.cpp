@@ -21,7 +21,7 @@ namespace {
 int Setting(const char* name, int otherwise) {
   const int value = EM_ASM_INT(
       {
-        const found = new RegExp('[?&]' + UTF8ToString($0) + '=(\\d+)').exec(location.search);
+        const found = new RegExp('[?&]' + UTF8ToString($0) + '=([0-9]+)').exec(location.search);
         return found ? Number(found[1]) : -1;
       },
       name);

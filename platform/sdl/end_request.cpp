@@ -7,11 +7,16 @@
 #include <atomic>
 #include <ctime>
 
+#include "platform/host.h"
+
 namespace {
 
 std::atomic<bool> Requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 std::atomic<bool> Ending{false};
+std::atomic<std::uint32_t> PollWord{0};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free,
+              "the signal handler needs a lock-free word");
 // Wakes the tick thread, which watches that the program does end (sem_post is safe in a signal
 // handler).
 sem_t Wake;
@@ -34,7 +39,12 @@ void InstallEndSignals() {
 
 void RequestEnd() {
   Requested.store(true, std::memory_order_relaxed);
+  PollWord.fetch_or(HostWantsCall, std::memory_order_relaxed);
   sem_post(&Wake);
+}
+
+std::atomic<std::uint32_t>& ProgramPollWord() {
+  return PollWord;
 }
 
 bool EndRequested() {

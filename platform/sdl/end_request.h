@@ -4,7 +4,9 @@
 // place, and nowhere else.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 
 // Makes SIGINT and SIGTERM ask the program to end, instead of ending it at once. Called once,
 // before any other function here.
@@ -18,6 +20,10 @@ bool EndRequested();
 // is closing the window and the sound device.
 void MarkEnding();
 bool EndingUnderWay();
+
+// The window host's poll word (Host::PollWord): RequestEnd sets HostWantsCall in it, so that a
+// program that only polls (a long search) calls the host and ends.
+std::atomic<std::uint32_t>& ProgramPollWord();
 
 // Sleeps until `deadline` of the steady clock, or until RequestEnd or WakeSleeper comes first.
 void SleepUntilWoken(std::chrono::steady_clock::time_point deadline);

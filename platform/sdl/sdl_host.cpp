@@ -273,6 +273,7 @@ void SdlHost::CloseScreen() {
   if (window_) SDL_StopTextInput();
   DestroyWindow();
   pointer_.Clear();
+  NoteButtons();
   keys_.clear();
 }
 
@@ -430,7 +431,42 @@ void SdlHost::PumpEvents() {
 }
 
 void SdlHost::PumpIfDue() {
-  if (Clock::now() - lastPump_ >= PumpInterval) PumpEvents();
+  // The poll word's request to be called is answered here.
+  std::atomic<std::uint32_t>& word = ProgramPollWord();
+  if ((word.load(std::memory_order_relaxed) & HostWantsCall) != 0) {
+    word.fetch_and(~HostWantsCall, std::memory_order_relaxed);
+  }
+  if (Clock::now() - lastPump_ >= PumpInterval) {
+    PumpEvents();
+  } else {
+    EndIfAsked();
+  }
+}
+
+void SdlHost::NoteButtons() {
+  const auto buttons = static_cast<std::uint32_t>(pointer_.ButtonsAstir());
+  std::atomic<std::uint32_t>& word = ProgramPollWord();
+  std::uint32_t old = word.load(std::memory_order_relaxed);
+  const std::uint32_t mask = LeftButton | RightButton;
+  while ((old & mask) != buttons &&
+         !word.compare_exchange_weak(old, (old & ~mask) | buttons, std::memory_order_relaxed)) {
+  }
+}
+
+void SdlHost::SleepFor(Clock::duration time) {
+  tick_.ProgramWaits(true);
+  std::this_thread::sleep_for(time);
+  tick_.ProgramWaits(false);
+}
+
+std::atomic<std::uint32_t>& SdlHost::PollWord() {
+  return ProgramPollWord();
+}
+
+void SdlHost::BetweenSteps() {
+  if ((ProgramPollWord().load(std::memory_order_relaxed) & HostWantsCall) == 0) return;
+  PumpIfDue();
+  PresentIfDue();
 }
 
 void SdlHost::TakeQueuedEvents() {
@@ -439,6 +475,7 @@ void SdlHost::TakeQueuedEvents() {
     ToGameCoordinates(event);
     HandleEvent(event);
   }
+  NoteButtons();
   EndIfAsked();
 }
 
@@ -454,7 +491,7 @@ void SdlHost::WaitOnEvents(int timeoutMs) {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || EndRequested() || now >= until) {
       break;
     }
-    std::this_thread::sleep_for(std::min<Clock::duration>(until - now, EventPoll));
+    SleepFor(std::min<Clock::duration>(until - now, EventPoll));
   }
   lastPump_ = Clock::now();
   TakeQueuedEvents();
@@ -637,17 +674,21 @@ PointerState SdlHost::ReadPointer(bool mayWait) {
       WaitForEvents(WaitStepMs);
     } else {
       // Nothing can change without a window; a loop waiting on it must still cost nothing.
-      std::this_thread::sleep_for(std::chrono::milliseconds(WaitStepMs));
+      SleepFor(std::chrono::milliseconds(WaitStepMs));
       EndIfAsked();
     }
   } else {
     PresentIfDue();
   }
-  return pointer_.Read(Clock::now());
+  const PointerState now = pointer_.Read(Clock::now());
+  NoteButtons();
+  return now;
 }
 
 bool SdlHost::TakeButtonChange(ButtonChange& change) {
-  return pointer_.Take(change);
+  const bool taken = pointer_.Take(change);
+  if (taken) NoteButtons();
+  return taken;
 }
 
 void SdlHost::MovePointer(int x, int y) {
@@ -708,8 +749,7 @@ void SdlHost::Delay(int ms) {
       }
       WaitOnEvents(timeout);
     } else {
-      std::this_thread::sleep_until(
-          std::min(deadline, now + std::chrono::milliseconds(DelayStepMs)));
+      SleepFor(std::min(deadline, now + std::chrono::milliseconds(DelayStepMs)) - now);
     }
     EndIfAsked();
   }

@@ -71,6 +71,8 @@ class SdlHost final : public Host {
 
   PointerState ReadPointer(bool mayWait) override;
   bool TakeButtonChange(ButtonChange& change) override;
+  std::atomic<std::uint32_t>& PollWord() override;
+  void BetweenSteps() override;
   void MovePointer(int x, int y) override;
   void ConfinePointer(const ScreenRect& area) override;
   int ReadKey() override;
@@ -101,6 +103,10 @@ class SdlHost final : public Host {
 
   void PumpEvents();
   void PumpIfDue();
+  // The poll word's buttons as the pointer's events hold them now.
+  void NoteButtons();
+  // Sleeps as std::this_thread::sleep_for, telling the tick thread that the program waits.
+  void SleepFor(Clock::duration time);
   void HandleEvent(const SDL_Event& event);
   void WaitForEvents(int maxMs);
   void TakeQueuedEvents();

@@ -51,20 +51,41 @@ void TickThread::SetHandler(void (*handler)()) {
   handler_ = handler;
 }
 
+void TickThread::ProgramWaits(bool waiting) {
+  programWaits_.store(waiting);
+  if (!waiting && parked_.exchange(false)) WakeSleeper();
+}
+
 void TickThread::Loop() {
   Clock::time_point origin = Clock::now();
   std::int64_t ticks = 0;
   Clock::time_point endSeen{};
+  Clock::time_point serviceAt = Clock::now() + ServiceInterval;
   while (!stop_.load()) {
-    // A signal, the window's close or the end of the program wake the thread early.
+    // A signal, the window's close, the end of the program or the program's thread that stops
+    // waiting wake the thread early.
     const Clock::time_point deadline = origin + TickTime(ticks + 1);
     Clock::time_point wake = deadline;
     const auto grace = EndingUnderWay() ? EndingGrace : EndGrace;
     if (endSeen != Clock::time_point{}) wake = std::min(wake, endSeen + grace);
+    parked_.store(true);
+    if (!programWaits_.load()) {
+      parked_.store(false);
+      wake = std::min(wake, serviceAt);
+    }
     SleepUntilWoken(wake);
+    parked_.store(false);
     if (stop_.load()) break;
 
     const Clock::time_point now = Clock::now();
+    if (!programWaits_.load(std::memory_order_relaxed)) {
+      if (now >= serviceAt) {
+        ProgramPollWord().fetch_or(HostWantsCall, std::memory_order_relaxed);
+        serviceAt = now + ServiceInterval;
+      }
+    } else {
+      serviceAt = now + ServiceInterval;
+    }
     if (EndRequested()) {
       // The program's thread ends at its next call to the host, but it may be deep in work that
       // calls nothing for a while, or stuck in a call that does not return. The promise to end

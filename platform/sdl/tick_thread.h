@@ -15,6 +15,10 @@ std::chrono::nanoseconds TickTime(std::int64_t ticks);
 // from then instead of catching up. When the program is asked to end (end_request.h) and its
 // thread has not taken that up within 75 ms (or has, but not finished within a second), the
 // process ends from this thread with status 1, after `silence` fades the speaker out.
+// While the program's thread is not waiting in the host, the thread asks it every
+// ServiceInterval, through the poll word (end_request.h), to call the host: a search that only
+// polls the right button with one load then still takes in the window's events and shows the
+// pointer.
 class TickThread {
  public:
   explicit TickThread(std::function<void()> silence);
@@ -28,6 +32,11 @@ class TickThread {
   // The handler that runs at each tick (none: nullptr). Once this returns, the old handler has
   // finished and never runs again.
   void SetHandler(void (*handler)());
+  // The program's thread tells it as it starts and stops waiting in the host (from the program's
+  // thread only).
+  void ProgramWaits(bool waiting);
+
+  static constexpr std::chrono::milliseconds ServiceInterval{4};
 
  private:
   void Loop();
@@ -36,5 +45,9 @@ class TickThread {
   std::mutex handlerMutex_;  // held while the handler runs
   void (*handler_)() = nullptr;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> programWaits_{false};
+  // The thread sleeps without a time to ask the program to call the host: the program must wake
+  // it when it stops waiting.
+  std::atomic<bool> parked_{false};
   std::thread thread_;
 };

@@ -11,6 +11,7 @@
 #include "platform/hosting/key_names.h"
 #include "platform/hosting/speaker_synth.h"
 #include "platform/rgb_image.h"
+#include "platform/runtime.h"
 #include "platform/web/page.h"
 
 namespace {
@@ -20,8 +21,8 @@ constexpr double TickPeriodMs = 1000.0 * TickNumerator / TickDenominator;
 // Ticks missed by more than this (the page was hidden, or the machine stopped it) are not run
 // late: the tick starts again from now, so the music does not hurry to catch up.
 constexpr double MostTickBacklogMs = 250;
-// A poll that goes on without waiting gives the browser its turn this often, so that the page
-// stays responsive and the pointer's events come in.
+// Work that goes on without waiting gives the browser its turn this often between its steps, so
+// that the page stays responsive and the pointer's events come in.
 constexpr double YieldIntervalMs = 10;
 // The longest wait of a read that may wait with nothing new.
 constexpr double WaitStepMs = 30;
@@ -60,10 +61,22 @@ WebHost::WebHost()
 // --- Events, ticks and turns ---
 
 void WebHost::Service() {
+  if (endFromWork_ >= 0) {
+    CloseGraph();
+    Halt(endFromWork_);
+  }
+  TakeIn();
+}
+
+void WebHost::TakeIn() {
   quickPolls_ = 0;
   nowMs_ = NowMs();
   TakeEvents();
   RunTicks(nowMs_);
+}
+
+void WebHost::EndFromWork(int code) {
+  if (endFromWork_ < 0) endFromWork_ = code;
 }
 
 bool WebHost::QuickPoll() {
@@ -79,6 +92,7 @@ void WebHost::TakeEvents() {
     const int y = static_cast<int>(fields[1]);
     switch (kind) {
       case PageEvent::None:
+        NoteButtons();
         return;
       case PageEvent::Moved:
         pointer_.Moved(x, y);
@@ -153,6 +167,7 @@ void WebHost::CloseScreen() {
   if (open_) vk_page_screen(0);
   open_ = false;
   pointer_.Clear();
+  NoteButtons();
   keys_.clear();
 }
 
@@ -204,19 +219,44 @@ void WebHost::Present() {
 
 // --- Pointer and keyboard ---
 
+// A read that does not wait never gives the browser its turn: the search polls at every node, and
+// its inner loop stays free of Asyncify (BetweenSteps gives the turns).
 PointerState WebHost::ReadPointer(bool mayWait) {
-  if (!mayWait && QuickPoll()) return pointer_.Read(ClockAt(nowMs_));
+  if (!mayWait) {
+    // May come from inside the search, which cannot unwind: takes in the events and runs the
+    // ticks, no more.
+    if (!QuickPoll()) TakeIn();
+    const PointerState now = pointer_.Read(ClockAt(nowMs_));
+    NoteButtons();
+    return now;
+  }
   Service();
-  if (mayWait && !pointer_.HasNews()) {
+  if (!pointer_.HasNews()) {
     Wait(UntilNextTick(NowMs(), WaitStepMs));
   } else {
     YieldIfDue();
   }
-  return pointer_.Read(ClockNow());
+  const PointerState now = pointer_.Read(ClockNow());
+  NoteButtons();
+  return now;
 }
 
 bool WebHost::TakeButtonChange(ButtonChange& change) {
-  return pointer_.Take(change);
+  const bool taken = pointer_.Take(change);
+  if (taken) NoteButtons();
+  return taken;
+}
+
+void WebHost::BetweenSteps() {
+  Service();
+  YieldIfDue();
+}
+
+void WebHost::NoteButtons() {
+  const auto buttons = static_cast<std::uint32_t>(pointer_.ButtonsAstir());
+  const std::uint32_t mask = LeftButton | RightButton;
+  pollWord_.store((pollWord_.load(std::memory_order_relaxed) & ~mask) | buttons,
+                  std::memory_order_relaxed);
 }
 
 void WebHost::MovePointer(int x, int y) {

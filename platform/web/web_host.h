@@ -1,10 +1,12 @@
 // The browser host: the game's screen on a canvas, the pointer from Pointer Events (mouse, pen,
 // touch), the keyboard, the speaker through Web Audio, the page's clocks and the 18.2 Hz tick,
 // all on the page's one thread. The program keeps its blocking loops: the host gives the browser
-// its turn inside its waits and now and then inside polls (Asyncify unwinds the stack there).
+// its turn inside its waits and now and then between the steps of work that does not wait
+// (Asyncify unwinds the stack there), never inside a poll.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -26,6 +28,8 @@ class WebHost final : public Host {
 
   PointerState ReadPointer(bool mayWait) override;
   bool TakeButtonChange(ButtonChange& change) override;
+  std::atomic<std::uint32_t>& PollWord() override { return pollWord_; }
+  void BetweenSteps() override;
   void MovePointer(int x, int y) override;
   void ConfinePointer(const ScreenRect& area) override;
   int ReadKey() override;
@@ -48,21 +52,27 @@ class WebHost final : public Host {
   std::string TextReadLine() override;
 
   [[noreturn]] void End(int code) override;
+  void EndFromWork(int code) override;
 
  private:
   using Clock = PointerEvents::Clock;
 
-  // Takes the page's input events and runs the ticks that are due.
+  // Ends the program when the work that polls has asked to (EndFromWork), since this is a call
+  // that may give a turn, then takes in what came (TakeIn).
   void Service();
+  // Takes the page's input events and runs the ticks that are due.
+  void TakeIn();
   void TakeEvents();
   void RunTicks(double nowMs);
   // Gives the browser its turn for at most `ms`, the picture shown first.
   void Wait(double ms);
-  // Inside polls: a turn for the browser once YieldIntervalMs has passed since the last.
+  // Between the steps of work that does not wait: a turn for the browser once YieldIntervalMs
+  // has passed since the last.
   void YieldIfDue();
+  // The poll word's buttons as the pointer's events hold them now.
+  void NoteButtons();
   // A poll that goes on without waiting may be answered from what the host holds: no event
-  // waits, and the clock was read a few polls ago. The search polls the pointer at every node,
-  // so such a poll costs no call to the page.
+  // waits, and the clock was read a few polls ago; such a poll costs no call to the page.
   bool QuickPoll();
   // How long a wait may last before the next tick is due.
   double UntilNextTick(double nowMs, double longest) const;
@@ -74,8 +84,12 @@ class WebHost final : public Host {
   void PushKey(int key);
 
   volatile int pendingEvents_ = 0;  // kept by the page
+  // Only the program's thread runs on the page: while the program polls, nothing can come in, so
+  // the word holds the buttons (and the driver's) and never asks to be called.
+  std::atomic<std::uint32_t> pollWord_{0};
   int quickPolls_ = 0;
-  double nowMs_ = 0;  // the clock as last read
+  int endFromWork_ = -1;  // the code the work that polls asked to end with; -1: none
+  double nowMs_ = 0;      // the clock as last read
 
   bool open_ = false;
   PointerEvents pointer_;

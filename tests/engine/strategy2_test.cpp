@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include <stdexcept>
 
 #include "engine/impossible_state.h"
@@ -119,6 +122,46 @@ TEST(FindConsistentCode, AHookThatEndsTheProgramStopsTheSearchAtOnce) {
   EXPECT_THROW(FindConsistentCode(2, MakeOrder({1, 2, 3, 4, 5, 6}), table, log, 4, 6, &hooks),
                std::runtime_error);
   EXPECT_EQ(hooks.nodes, 5);
+}
+
+TEST(FindConsistentCode, AHookWithANodeWordIsCalledOnlyAtTheNodesWhereTheWordAsks) {
+  // Both searches: the light one of the small sizes and the pruned one of the large.
+  struct Size {
+    int holes;
+    int colours;
+  };
+  for (const Size size : {Size{4, 6}, Size{10, 10}}) {
+    struct Counting : StrategyHooks {
+      std::atomic<std::uint32_t> word{0};
+      long calls = 0;
+      void AtSearchNode() override {
+        // After ten calls the word asks no more.
+        if (++calls == 10) word = 0;
+      }
+    };
+    GuessTable table;
+    AnswerLog log;
+    for (int k = 1; k <= size.holes; ++k) table.At(1)[k] = static_cast<std::int8_t>(k % 2 + 1);
+    log.At(1) = Answer{0, 0};
+    ColourOrder order;
+    for (int k = 1; k <= size.colours; ++k) order[k] = static_cast<std::int8_t>(k);
+    Counting every;  // no word: every node
+    FindConsistentCode(2, order, table, log, size.holes, size.colours, &every);
+    Counting quiet;
+    quiet.nodeWord = &quiet.word;
+    quiet.nodeMask = 2;
+    quiet.word = 1;  // no bit of the mask
+    FindConsistentCode(2, order, table, log, size.holes, size.colours, &quiet);
+    EXPECT_EQ(quiet.calls, 0) << size.holes << " holes";
+    Counting asking;
+    asking.nodeWord = &asking.word;
+    asking.nodeMask = 2;
+    asking.word = 2;
+    const bool found = FindConsistentCode(2, order, table, log, size.holes, size.colours, &asking);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(asking.calls, std::min(every.calls, 10L)) << size.holes << " holes";
+    EXPECT_GT(every.calls, 10) << size.holes << " holes";
+  }
 }
 
 // A log of random guesses, answered either against a secret or at random (which is usually

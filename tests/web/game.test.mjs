@@ -460,3 +460,29 @@ test('on a touch screen: a long press is the right button, a finger drags a peg,
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test('the right button held while the computer plays ends the game, from inside its search too',
+     async () => {
+  const {page, problems} = await openPage(session, `seed=${Seed}&introoff&endoff&mute`);
+  await untilScreen(page, 'monitor');
+  const rect = await canvasRect(page);
+  const input = mouse(page, rect);
+  await input.click(100, 220);
+  await untilScreen(page, 'menu');
+  // Strategy 2 breaks a code of four red pegs.
+  await input.click(100, 260);
+  await untilScreen(page, 'difficulty');
+  await input.click(220, 300);
+  await until(page, (k) => k.rows.includes(0));
+  for (const x of [325, 355, 385, 415]) await input.drag(410, x, 50);
+  // The secret is in (left of the last hole's middle, where the cursor is not): the first guess
+  // flies, and the right button goes down and stays down; the search for the next guess finds it
+  // at its first node, and the game ends once the search is back.
+  await untilPixel(page, 408, 50, Red);
+  await page.mouse.down({button: 'right'});
+  await until(page, (k) => k.ended);
+  await page.mouse.up({button: 'right'});
+  assert.equal((await record(page)).exitCode, 1);
+  assert.deepEqual(problems, []);
+  await page.close();
+});

@@ -147,6 +147,36 @@ TEST_F(SdlHostEnding, ASignalEndsAProgramThatNeverCallsTheHost) {
       "^vorlen-kesh: the game did not end within 75 ms of the request\n$");
 }
 
+TEST_F(SdlHostEnding, ASignalEndsThroughHaltAProgramThatOnlyLooksAtThePollWord) {
+  // A search looks at the word at every node and calls the host only when it asks: the request
+  // to end asks at once, and the exit chain runs.
+  EXPECT_EXIT(
+      {
+        SdlHost host(Muted());
+        SetHost(&host);
+        AddExitProc(SayTheChainRan);
+        std::atomic<std::uint32_t>& word = host.PollWord();
+        raise(SIGTERM);
+        for (;;) {
+          if ((word.load(std::memory_order_relaxed) & HostWantsCall) != 0) host.ReadPointer(false);
+        }
+      },
+      testing::ExitedWithCode(1), "exit chain ran");
+}
+
+TEST(SdlHostPollWord, AProgramThatOnlyLooksAtItIsAskedNowAndThenToCallTheHost) {
+  // So a long search still takes in the window's events and shows the pointer.
+  SdlHost host(Muted());
+  std::atomic<std::uint32_t>& word = host.PollWord();
+  for (int round = 0; round < 3; ++round) {
+    word.fetch_and(~HostWantsCall);
+    const auto giveUp = Clock::now() + 10s;
+    while ((word.load(std::memory_order_relaxed) & HostWantsCall) == 0 && Clock::now() < giveUp) {
+    }
+    EXPECT_NE(word.load() & HostWantsCall, 0u) << "round " << round;
+  }
+}
+
 TEST(XDisplaySocket, IsTheLocalSocketOfTheDisplayNumber) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {":0", "/tmp/.X11-unix/X0"},
