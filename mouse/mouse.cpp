@@ -17,6 +17,13 @@ namespace {
 // place in the table of shapes handed over so far.
 constexpr std::uint16_t ShapeSegment = 0x4D43;
 
+// How many looks at the buttons after the one that brought a press the host reported it still
+// counts where it came, held or not: the way from the look that finds a press to the look that
+// judges it is at most this long (the wait for the click that asks for the next guess, the title
+// button's poll, then the code entry's looks at the right and the left button), and a press that
+// moves at once picks up what it came on. After them, a press held counts where the pointer is.
+constexpr std::uint64_t LooksAtItsPlace = 4;
+
 // A press of a button, from the change that brought it until the program is done with it.
 struct Press {
   std::uint32_t id = 0;
@@ -26,14 +33,14 @@ struct Press {
   // Reported by the host as it came (between two reads), rather than found down at a read: it is
   // kept, released or not, until the program is done with it.
   bool reported = false;
-  // A read of its button found it: from then on, where it is judged follows the pointer, and it
-  // is the program's until it is done with it.
+  // A read of its button found it: it is the program's until it is done with it.
   bool seen = false;
   // The program is done with it (TakePress): it is over once released.
   bool taken = false;
   // The pointer had left its place before any read of its button found it.
   bool moved = false;
   std::uint64_t releasedAt = 0;  // the read whose changes released it
+  std::uint64_t cameAt = 0;      // the look at the buttons whose changes brought it
 };
 
 // What the driver keeps of one button: the presses not over, oldest first. Only the last can be
@@ -97,6 +104,12 @@ struct MouseDriver {
   std::array<ButtonPresses, 2> buttons;
   std::uint32_t lastId = 0;
   std::uint64_t reads = 0;
+  std::uint64_t looks = 0;  // the reads at the buttons
+  // Counts the changes the host reported, and what it stood at when a read that waits last
+  // began: a read that waits lets the host wait only when no change came since then, so that a
+  // press another look took in is answered at once.
+  std::uint64_t reported = 0;
+  std::uint64_t reportedAtWait = 0;
 };
 
 MouseDriver& Driver() {
@@ -151,6 +164,7 @@ void Apply(const ButtonChange& change, bool reported) {
   MouseDriver& driver = Driver();
   ButtonPresses& button = driver.buttons[static_cast<std::size_t>(IndexOf(change.button))];
   const MousePoint place{static_cast<std::int16_t>(change.x), static_cast<std::int16_t>(change.y)};
+  if (reported) ++driver.reported;
   if (change.down) {
     if (button.Held()) return;
     Press press;
@@ -158,6 +172,7 @@ void Apply(const ButtonChange& change, bool reported) {
     press.place = place;
     press.reported = reported;
     press.seen = !reported;
+    press.cameAt = driver.looks;
     button.Add(press);
     return;
   }
@@ -176,7 +191,7 @@ void NoteKept();
 
 // How a call of the driver looks at the mouse.
 enum class Reading {
-  Waiting,  // at the buttons, in a loop that waits: the host may let a moment pass
+  Waiting,  // at the buttons, in a loop that waits: the host may let time pass
   Working,  // at the buttons, at once
   Place,    // at where the pointer or a press is
 };
@@ -188,7 +203,15 @@ enum class Reading {
 void Read(Reading reading, std::uint8_t mask) {
   MouseDriver& driver = Driver();
   ++driver.reads;
-  const PointerState now = TheHost().ReadPointer(reading == Reading::Waiting);
+  if (reading != Reading::Place) ++driver.looks;
+  // The host sleeps until it has news; the driver's own news since the last such read (a press
+  // another look took in, between two passes of the program's loop) is not the host's.
+  bool wait = false;
+  if (reading == Reading::Waiting) {
+    wait = driver.reported == driver.reportedAtWait;
+    driver.reportedAtWait = driver.reported;
+  }
+  const PointerState now = TheHost().ReadPointer(wait);
   driver.pointer = {static_cast<std::int16_t>(now.x), static_cast<std::int16_t>(now.y)};
   ButtonChange change;
   while (TheHost().TakeButtonChange(change)) Apply(change, true);
@@ -270,8 +293,10 @@ MousePoint PressPlace(std::uint8_t mask) {
   ButtonPresses& button = ButtonOf(mask);
   const Press* press = button.Shown();
   if (!press && button.count > 0) press = &button.presses[0];
-  const MousePoint place =
-      press && (press->released || press->moved) ? press->place : driver.pointer;
+  const bool atItsPlace =
+      press && (press->released || press->moved ||
+                (press->reported && driver.looks - press->cameAt <= LooksAtItsPlace));
+  const MousePoint place = atItsPlace ? press->place : driver.pointer;
   MouseRegs.ax = 5;
   MouseRegs.bx = static_cast<std::uint16_t>(button.count);
   MouseRegs.cx = static_cast<std::uint16_t>(place.x);
@@ -357,8 +382,10 @@ std::int16_t PressY(std::uint8_t mask) {
 }
 
 bool PressHeld(std::uint8_t mask) {
-  Read(Reading::Waiting, mask);
   ButtonPresses& button = ButtonOf(mask);
+  // A press the host reported that is over already is the answer: the read does not wait.
+  const Press* before = button.Shown();
+  Read(before && before->reported && before->released ? Reading::Working : Reading::Waiting, mask);
   const Press* shown = button.Shown();
   if (!shown) return button.Held() != nullptr;
   if (!shown->released) return true;

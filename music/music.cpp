@@ -248,8 +248,9 @@ void PlayMusic(std::string_view tune) {
   Tempo.store(120, std::memory_order_relaxed);
   Octave.store(4, std::memory_order_relaxed);
   Articulation.store(7, std::memory_order_relaxed);
-  TheHost().MusicStarted(tune);
   MusicPos.store(1, std::memory_order_release);
+  // Armed first: a host whose ticks sleep while the player is idle finds it busy when told.
+  TheHost().MusicStarted(tune);
 }
 
 namespace {
@@ -290,10 +291,17 @@ void MusicTimerTick() {
   TickUnderWay.store(false, std::memory_order_release);
 }
 
+bool MusicIdle() {
+  return MusicPos.load(std::memory_order_acquire) == 0 &&
+         NoteTicks.load(std::memory_order_relaxed) == 0 &&
+         GapTicks.load(std::memory_order_relaxed) == 0;
+}
+
 void InitMusic() {
   BuildPitchTable();
   StopMusic();
   TheHost().SetTickHandler(MusicTimerTick);
+  TheHost().SetTickIdleTest(MusicIdle);
   AddExitProc(MusicExitProc);
 }
 

@@ -23,6 +23,10 @@ void MusicExitProc();
 
 // The tick handler: sequences the tune, one step per tick.
 void MusicTimerTick();
+// True while the handler has nothing to do at the next ticks: no tune is armed and no note or
+// rest is being counted down. The host may let its ticks sleep then (PlayMusic tells it when a
+// tune comes).
+bool MusicIdle();
 
 // The machine's state of the player (with the tune and its position inside music.cpp): timer
 // divisors of the 84 notes, C of octave 0 first, B of octave 6 (8000 Hz) last; built by

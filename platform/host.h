@@ -129,6 +129,10 @@ class Host {
   // whatever the main program does, until it is set to null. It only touches the player's own
   // state and the speaker.
   virtual void SetTickHandler(void (*handler)()) = 0;
+  // The music player gives its test of whether its handler has nothing to do at the next ticks
+  // (no tune plays, no note sounds): while it says so, a host may let the ticks sleep, until the
+  // next MusicStarted. A host that ticks in virtual time ignores it.
+  virtual void SetTickIdleTest(bool (*idle)()) { (void)idle; }
 
   // --- Speaker: one square wave, fed by the runtime's tone service and the music player. Each
   // change is heard at the time it is made. ---
@@ -136,7 +140,8 @@ class Host {
   virtual void ToneOff() = 0;
   virtual void SpeakerTone(int divisor) = 0;
   virtual void SpeakerOff() = 0;
-  // PlayMusic tells it the tune it was given (the headless host traces it).
+  // PlayMusic tells it the tune it was given, once it has armed it: the headless host traces it,
+  // the window's wakes its ticks.
   virtual void MusicStarted(std::string_view tune) { (void)tune; }
 
   // Called by the screens as each screen takes over the pointer: its name ("intro", "monitor",

@@ -23,6 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/hosting/speaker_synth.h"
 #include "platform/runtime.h"
+#include "platform/sdl/display_fd.h"
 #include "platform/sdl/end_request.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/stderr_captured.h"
@@ -36,11 +37,13 @@ using namespace std::chrono_literals;
 constexpr auto FrameTime = 16ms;
 // Events are pumped at most this often, so that a busy poll of the pointer costs nothing.
 constexpr auto PumpInterval = 1ms;
-// The longest sleep of a read that waits, and of a step of Delay.
-constexpr int WaitStepMs = 10;
-constexpr int DelayStepMs = 5;
-// How often a wait looks for events.
+// How long a read that waits sleeps when nothing is new but the program drew since its last
+// such read: a loop that animates as it waits (the intro's creeping line) keeps its pace. A read
+// of a loop that only waits sleeps until something comes.
+constexpr auto AnimationStep = 10ms;
+// How often a wait looks for events where the display gives no descriptor to sleep on.
 constexpr auto EventPoll = 5ms;
+constexpr auto Forever = std::chrono::steady_clock::time_point::max();
 constexpr std::size_t MaxKeys = 32;
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -186,6 +189,15 @@ void SdlHost::SetTickHandler(void (*handler)()) {
   tick_.SetHandler(handler);
 }
 
+void SdlHost::SetTickIdleTest(bool (*idle)()) {
+  tick_.SetIdleTest(idle);
+}
+
+void SdlHost::MusicStarted(std::string_view tune) {
+  (void)tune;
+  tick_.TicksWanted();
+}
+
 // --- Screen ---
 
 bool SdlHost::OpenScreen(std::string& reason) {
@@ -249,6 +261,7 @@ bool SdlHost::OpenScreen(std::string& reason) {
     SDL_FreeSurface(icon);
   }
   SDL_SetWindowMinimumSize(window_, ScreenWidth / 2, ScreenHeight / 2);
+  displayFd_ = DisplayFd(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   shown_ = false;
@@ -264,6 +277,7 @@ void SdlHost::DestroyWindow() {
   if (window_) SDL_DestroyWindow(window_);
   const bool hadVideo = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   window_ = nullptr;
+  displayFd_ = -1;
   surface_ = nullptr;
   scaler_.reset();
   if (hadVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -453,12 +467,6 @@ void SdlHost::NoteButtons() {
   }
 }
 
-void SdlHost::SleepFor(Clock::duration time) {
-  tick_.ProgramWaits(true);
-  std::this_thread::sleep_for(time);
-  tick_.ProgramWaits(false);
-}
-
 std::atomic<std::uint32_t>& SdlHost::PollWord() {
   return ProgramPollWord();
 }
@@ -479,34 +487,47 @@ void SdlHost::TakeQueuedEvents() {
   EndIfAsked();
 }
 
-// SDL's own wait on X11 wakes itself with an event sent over a second connection to the server,
-// which may reach the server after the window is gone when the game ends right after it, and then
-// the error ends the program with a report of its own. So the host waits in short sleeps between
-// pumps instead: what comes is seen within EventPoll, and so is a signal.
-void SdlHost::WaitOnEvents(int timeoutMs) {
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+// Sleeps until `until` (Forever: for as long as nothing comes) or until something comes that can
+// wake the program: an event of the window, on its display's connection, or a request to end, on
+// the wake descriptor. Nothing else wakes the program's thread. SDL's own wait is not used: on
+// X11 it wakes itself with an event sent over a second connection to the server, which may reach
+// the server after the window is gone when the game ends right after it, and the error then ends
+// the program with a report of its own. Here the display's descriptor is only read.
+void SdlHost::SleepUntil(Clock::time_point until) {
   for (;;) {
-    SDL_PumpEvents();
+    // Everything the display has sent is taken first, and what the program asked of it sent, so
+    // that the sleep below is on news.
+    if (window_) SDL_PumpEvents();
+    if ((window_ && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) || EndRequested()) break;
     const Clock::time_point now = Clock::now();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || EndRequested() || now >= until) {
-      break;
+    if (now >= until) break;
+    Clock::duration left = until == Forever ? Clock::duration::max() : until - now;
+    pollfd ready[2] = {{ProgramWakeFd(), POLLIN, 0}, {displayFd_, POLLIN, 0}};
+    const bool onDisplay = window_ && displayFd_ >= 0;
+    // A window whose events come on no descriptor is looked at in steps.
+    if (window_ && !onDisplay) left = std::min<Clock::duration>(left, EventPoll);
+    timespec step{};
+    timespec* timeout = nullptr;
+    if (left != Clock::duration::max()) {
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+      step.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+      step.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+      timeout = &step;
     }
-    SleepFor(std::min<Clock::duration>(until - now, EventPoll));
+    tick_.ProgramWaits(true);
+    const int woken = ppoll(ready, onDisplay ? 2 : 1, timeout, nullptr);
+    tick_.ProgramWaits(false);
+    if (woken > 0 && (ready[0].revents & POLLIN) != 0) DrainProgramWake();
   }
   lastPump_ = Clock::now();
   TakeQueuedEvents();
 }
 
-void SdlHost::WaitForEvents(int maxMs) {
-  int timeout = maxMs;
-  if (PictureChanged()) {
-    // Wake in time to show the change at the next frame.
-    const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
-        lastPresent_ + FrameTime - Clock::now());
-    timeout = std::clamp(static_cast<int>(untilDue.count()), 1, maxMs);
-  }
-  WaitOnEvents(timeout);
-  PresentIfDue();
+// When the picture waits to be shown: at once when it changed and the last presentation is a
+// frame ago, else at the next frame; Forever when it has not changed.
+SdlHost::Clock::time_point SdlHost::PresentAt() {
+  if (!window_ || !PictureChanged()) return Forever;
+  return lastPresent_ + FrameTime;
 }
 
 void SdlHost::PushKey(int key) {
@@ -668,16 +689,17 @@ void SdlHost::WarpRealPointer(int x, int y) {
 PointerState SdlHost::ReadPointer(bool mayWait) {
   EndIfAsked();
   PumpIfDue();
+  PresentIfDue();
   if (mayWait && !pointer_.HasNews()) {
-    if (window_) {
-      PresentIfDue();
-      WaitForEvents(WaitStepMs);
-    } else {
-      // Nothing can change without a window; a loop waiting on it must still cost nothing.
-      SleepFor(std::chrono::milliseconds(WaitStepMs));
-      EndIfAsked();
-    }
-  } else {
+    // Nothing new: a loop that drew since its last such read animates, and waits a step; so does
+    // one while the mouse driver keeps a press, which one of its looks may be yet to answer. One
+    // that only waits sleeps until the window has news, or until its picture is to be shown.
+    const std::uint64_t changes = TheScreen().changes;
+    const bool drew = changes != changesAtWait_;
+    changesAtWait_ = changes;
+    const bool kept = (ProgramPollWord().load(std::memory_order_relaxed) &
+                       DriverKeeps(LeftButton | RightButton)) != 0;
+    SleepUntil(std::min(drew || kept ? Clock::now() + AnimationStep : Forever, PresentAt()));
     PresentIfDue();
   }
   const PointerState now = pointer_.Read(Clock::now());
@@ -723,7 +745,8 @@ int SdlHost::ReadKey() {
       return line.empty() ? 13 : static_cast<unsigned char>(line[0]);
     }
     PresentIfDue();
-    WaitForEvents(WaitStepMs);
+    SleepUntil(PresentAt());
+    PresentIfDue();
   }
 }
 
@@ -735,22 +758,10 @@ void SdlHost::Delay(int ms) {
   for (;;) {
     PumpIfDue();
     PresentIfDue();
-    const Clock::time_point now = Clock::now();
-    if (now >= deadline) return;
-    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-    if (window_ && remaining > 2ms) {
-      // Sleep on the window's events, so that they are handled as they come; the last
-      // milliseconds by the clock, which is finer.
-      int timeout = std::min(DelayStepMs, static_cast<int>(remaining.count()) - 1);
-      if (PictureChanged()) {
-        const auto untilDue =
-            std::chrono::duration_cast<std::chrono::milliseconds>(lastPresent_ + FrameTime - now);
-        timeout = std::clamp(static_cast<int>(untilDue.count()), 1, timeout);
-      }
-      WaitOnEvents(timeout);
-    } else {
-      SleepFor(std::min(deadline, now + std::chrono::milliseconds(DelayStepMs)) - now);
-    }
+    if (Clock::now() >= deadline) return;
+    // The window's events are handled as they come, and a picture drawn meanwhile is shown at its
+    // frame.
+    SleepUntil(std::min(deadline, PresentAt()));
     EndIfAsked();
   }
 }
@@ -789,11 +800,14 @@ std::string SdlHost::TextReadLine() {
   std::string line;
   if (!isatty(STDIN_FILENO)) return line;
   for (;;) {
-    // Short waits on the terminal, so that a signal still ends the program.
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&input, 1, WaitStepMs);
+    // On the terminal and the wake descriptor, so that a signal still ends the program.
+    pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {ProgramWakeFd(), POLLIN, 0}};
+    tick_.ProgramWaits(true);
+    const int woken = poll(ready, 2, -1);
+    tick_.ProgramWaits(false);
+    if (woken > 0 && (ready[1].revents & POLLIN) != 0) DrainProgramWake();
     EndIfAsked();
-    if (ready <= 0) continue;
+    if (woken <= 0 || (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
     char c = 0;
     const ssize_t got = read(STDIN_FILENO, &c, 1);
     if (got < 0 && errno == EINTR) continue;

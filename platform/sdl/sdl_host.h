@@ -80,6 +80,8 @@ class SdlHost final : public Host {
   void Delay(int ms) override;
   TimeOfDay Now() override;
   void SetTickHandler(void (*handler)()) override;
+  void SetTickIdleTest(bool (*idle)()) override;
+  void MusicStarted(std::string_view tune) override;
 
   void Tone(int hz) override;
   void ToneOff() override;
@@ -105,12 +107,11 @@ class SdlHost final : public Host {
   void PumpIfDue();
   // The poll word's buttons as the pointer's events hold them now.
   void NoteButtons();
-  // Sleeps as std::this_thread::sleep_for, telling the tick thread that the program waits.
-  void SleepFor(Clock::duration time);
+  // Sleeps until the time, or until the window's events, a signal or the window's close come.
+  void SleepUntil(Clock::time_point until);
+  Clock::time_point PresentAt();
   void HandleEvent(const SDL_Event& event);
-  void WaitForEvents(int maxMs);
   void TakeQueuedEvents();
-  void WaitOnEvents(int timeoutMs);
   void PushKey(int key);
   void ToggleFullscreen();
 
@@ -134,6 +135,8 @@ class SdlHost final : public Host {
 
   // --- Window ---
   SDL_Window* window_ = nullptr;
+  // The descriptor of the display's connection that the window's events come in on (-1: none).
+  int displayFd_ = -1;
   // The window's pixels (SDL's), which the game's picture is scaled into, part by part.
   SDL_Surface* surface_ = nullptr;
   std::unique_ptr<PictureScaler> scaler_;
@@ -161,6 +164,9 @@ class SdlHost final : public Host {
   int shownY_ = -1;
   Clock::time_point lastPresent_{};
   Clock::time_point lastPump_{};
+  // The framebuffer's changes when a read last waited: a loop that draws between its reads
+  // animates.
+  std::uint64_t changesAtWait_ = 0;
 
   // --- Pointer and keys ---
   // The mouse's events, kept for the driver.

@@ -60,6 +60,7 @@ void SdlSpeaker::Open() {
         const std::int64_t bufferNs =
             std::int64_t{obtained.samples} * 1'000'000'000 / obtained.freq;
         synthOwner_ = std::make_unique<SpeakerSynth>(obtained.freq, bufferNs + 10'000'000, Volume);
+        sampleRate_ = obtained.freq;
         synth_.store(synthOwner_.get(), std::memory_order_release);
       }
     }
@@ -76,6 +77,11 @@ void SdlSpeaker::Close() {
   if (device_ == 0) return;
   // Fade out rather than cut a tone off in the middle of its wave.
   FadeOut(40ms);
+  {
+    std::lock_guard<std::mutex> lock(restMutex_);
+    closing_ = true;
+  }
+  restWake_.notify_one();
   SDL_CloseAudioDevice(device_);
   device_ = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -92,11 +98,43 @@ void SdlSpeaker::FadeOut(std::chrono::milliseconds within) {
 }
 
 void SdlSpeaker::Play(double hz) {
-  if (SpeakerSynth* synth = synth_.load(std::memory_order_acquire)) synth->Change(SteadyNs(), hz);
+  SpeakerSynth* synth = synth_.load(std::memory_order_acquire);
+  if (!synth) return;
+  synth->Change(SteadyNs(), hz);
+  {
+    std::lock_guard<std::mutex> lock(restMutex_);
+    changed_ = true;
+  }
+  restWake_.notify_one();
+}
+
+void SdlSpeaker::Rest() {
+  std::unique_lock<std::mutex> lock(restMutex_);
+  restWake_.wait(lock, [this] { return changed_ || closing_; });
+  changed_ = false;
+  silentSamples_ = 0;
 }
 
 void SdlSpeaker::Callback(void* speaker, std::uint8_t* stream, int length) {
   auto* self = static_cast<SdlSpeaker*>(speaker);
-  self->synthOwner_->Render(reinterpret_cast<float*>(stream),
-                            length / static_cast<int>(sizeof(float)), SteadyNs());
+  const int count = length / static_cast<int>(sizeof(float));
+  SpeakerSynth& synth = *self->synthOwner_;
+  synth.Render(reinterpret_cast<float*>(stream), count, SteadyNs());
+  if (!synth.Silent()) {
+    self->silentSamples_ = 0;
+    return;
+  }
+  self->silentSamples_ += count;
+  if (self->silentSamples_ * 1000 >= RestAfter.count() * std::int64_t{self->sampleRate_}) {
+    // Nothing sounds and nothing waits to: the buffer just rendered is silence, and the next is
+    // rendered when a change comes. A change made meanwhile (before the rest) is still seen.
+    {
+      std::lock_guard<std::mutex> lock(self->restMutex_);
+      if (self->changed_) {
+        self->changed_ = false;
+        return;
+      }
+    }
+    self->Rest();
+  }
 }

@@ -1,8 +1,10 @@
 // The tick thread.
 #include "platform/sdl/tick_thread.h"
 
+#include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/host.h"
@@ -32,10 +34,19 @@ std::chrono::nanoseconds TickTime(std::int64_t ticks) {
   return std::chrono::nanoseconds(ticks * TickNumerator * 1'000'000'000 / TickDenominator);
 }
 
-TickThread::TickThread(std::function<void()> silence) : silence_(std::move(silence)) {}
+TickThread::TickThread(std::function<void()> silence)
+    : silence_(std::move(silence)),
+      serviceTimer_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
+
+TickThread::~TickThread() {
+  Stop();
+  if (serviceTimer_ >= 0) close(serviceTimer_);
+}
 
 void TickThread::Start() {
   stop_.store(false);
+  // The program's thread starts out working.
+  ProgramWaits(false);
   thread_ = std::thread([this] { Loop(); });
 }
 
@@ -47,45 +58,82 @@ void TickThread::Stop() {
 }
 
 void TickThread::SetHandler(void (*handler)()) {
-  std::lock_guard<std::mutex> lock(handlerMutex_);
-  handler_ = handler;
+  {
+    std::lock_guard<std::mutex> lock(handlerMutex_);
+    handler_ = handler;
+  }
+  WakeSleeper();
+}
+
+void TickThread::SetIdleTest(bool (*idle)()) {
+  {
+    std::lock_guard<std::mutex> lock(handlerMutex_);
+    idle_ = idle;
+  }
+  WakeSleeper();
+}
+
+void TickThread::TicksWanted() {
+  WakeSleeper();
 }
 
 void TickThread::ProgramWaits(bool waiting) {
   programWaits_.store(waiting);
-  if (!waiting && parked_.exchange(false)) WakeSleeper();
+  // The timer runs while the program works, and wakes this thread only when the work goes on for
+  // a whole interval: a program that soon waits again costs no wake-up.
+  if (serviceTimer_ < 0) return;
+  itimerspec every{};
+  if (!waiting) {
+    const auto ns = std::chrono::nanoseconds(ServiceInterval).count();
+    every.it_value.tv_nsec = static_cast<long>(ns);
+    every.it_interval.tv_nsec = static_cast<long>(ns);
+  }
+  timerfd_settime(serviceTimer_, 0, &every, nullptr);
+}
+
+bool TickThread::TicksNeeded() {
+  std::lock_guard<std::mutex> lock(handlerMutex_);
+  return handler_ && (!idle_ || !idle_());
 }
 
 void TickThread::Loop() {
   Clock::time_point origin = Clock::now();
   std::int64_t ticks = 0;
   Clock::time_point endSeen{};
-  Clock::time_point serviceAt = Clock::now() + ServiceInterval;
+  bool ticking = true;
   while (!stop_.load()) {
-    // A signal, the window's close, the end of the program or the program's thread that stops
-    // waiting wake the thread early.
+    // A signal, the window's close, the end of the program, a tune that starts or the service
+    // timer of a program that works wake the thread early.
+    const Clock::time_point now = Clock::now();
+    if (!ticking) {
+      // The ticks skipped while nothing needed them keep their moments, as a free-running timer
+      // does.
+      const double period = std::chrono::duration<double>(TickTime(1)).count();
+      const double since = std::chrono::duration<double>(now - origin).count();
+      ticks = std::max<std::int64_t>(ticks, static_cast<std::int64_t>(since / period));
+      while (ticks >= TicksPerRebase) {
+        origin += RebaseTime;
+        ticks -= TicksPerRebase;
+      }
+    }
     const Clock::time_point deadline = origin + TickTime(ticks + 1);
-    Clock::time_point wake = deadline;
+    // With nothing to wait for, a sleep of an hour, from which anything that needs the thread
+    // wakes it.
+    Clock::time_point wake = now + std::chrono::hours(1);
     const auto grace = EndingUnderWay() ? EndingGrace : EndGrace;
     if (endSeen != Clock::time_point{}) wake = std::min(wake, endSeen + grace);
-    parked_.store(true);
-    if (!programWaits_.load()) {
-      parked_.store(false);
-      wake = std::min(wake, serviceAt);
+    ticking = TicksNeeded();
+    if (ticking) wake = std::min(wake, deadline);
+    if (SleepUntilWoken(wake, serviceTimer_)) {
+      std::uint64_t expirations = 0;
+      [[maybe_unused]] const ssize_t got = read(serviceTimer_, &expirations, sizeof expirations);
+      if (!programWaits_.load(std::memory_order_relaxed)) {
+        ProgramPollWord().fetch_or(HostWantsCall, std::memory_order_relaxed);
+      }
     }
-    SleepUntilWoken(wake);
-    parked_.store(false);
     if (stop_.load()) break;
 
-    const Clock::time_point now = Clock::now();
-    if (!programWaits_.load(std::memory_order_relaxed)) {
-      if (now >= serviceAt) {
-        ProgramPollWord().fetch_or(HostWantsCall, std::memory_order_relaxed);
-        serviceAt = now + ServiceInterval;
-      }
-    } else {
-      serviceAt = now + ServiceInterval;
-    }
+    const Clock::time_point woke = Clock::now();
     if (EndRequested()) {
       // The program's thread ends at its next call to the host, but it may be deep in work that
       // calls nothing for a while, or stuck in a call that does not return. The promise to end
@@ -94,17 +142,17 @@ void TickThread::Loop() {
       // thread goes on, so it ends with _exit, and says so: a loop that never calls the host
       // is a fault to be found. Once the program's thread is ending, it is given the time to
       // finish.
-      if (endSeen == Clock::time_point{}) endSeen = now;
-      const auto grace = EndingUnderWay() ? EndingGrace : EndGrace;
-      if (now - endSeen >= grace) {
+      if (endSeen == Clock::time_point{}) endSeen = woke;
+      const auto graceNow = EndingUnderWay() ? EndingGrace : EndGrace;
+      if (woke - endSeen >= graceNow) {
         if (silence_) silence_();
         std::fprintf(stderr, "vorlen-kesh: the game did not end within %d ms of the request\n",
-                     static_cast<int>(std::chrono::milliseconds(grace).count()));
+                     static_cast<int>(std::chrono::milliseconds(graceNow).count()));
         _exit(1);
       }
     }
 
-    if (now < deadline) continue;
+    if (!ticking || woke < deadline) continue;
     ++ticks;
     {
       std::lock_guard<std::mutex> handlerLock(handlerMutex_);

@@ -128,6 +128,7 @@ struct Step {
     LeftPress,         // PressX(1), PressY(1) give (a, b)
     LeftReleasePlace,  // ReleasePlace(1) is (a, b)
     TakeLeft,          // TakePress(1)
+    Waited,            // the last read let the host wait (a 1) or not
   } kind;
   int a = 0;
   int b = 0;
@@ -152,13 +153,22 @@ TEST_F(MouseTest, EveryPressIsShownOnceAtItsPlaceUntilTheProgramHasSeenItOver) {
         {S::LeftReleasePlace, 100, 200},
         {S::LeftUp, 1},
         {S::LeftPress, 300, 300}}},
-      {"a press held and moved counts where the pointer is",
+      {"a press held counts where it came for the looks that lead to where it is judged (the "
+       "wait for a click, the title button's, the entry's at both buttons), then where the "
+       "pointer is",
        {{S::Move, 50, 60},
         {S::PressLeft},
         {S::LeftUp, 0},
         {S::Move, 70, 80},
-        {S::LeftPress, 70, 80},
+        {S::LeftPress, 50, 60},
+        {S::LeftUp, 0},
+        {S::RightUp, 1},
+        {S::LeftUp, 0},
+        {S::LeftPress, 50, 60},
+        {S::LeftUp, 0},
+        {S::LeftPress, 50, 60},
         {S::LeftHeld, 1},
+        {S::LeftPress, 70, 80},
         {S::Move, 90, 95},
         {S::ReleaseLeft},
         {S::LeftHeld, 0},
@@ -245,6 +255,40 @@ TEST_F(MouseTest, EveryPressIsShownOnceAtItsPlaceUntilTheProgramHasSeenItOver) {
         {S::RightUp, 1}}},
       {"a tap the program does not look for is let go by the next read of the other button",
        {{S::PressLeft}, {S::ReleaseLeft}, {S::RightUp, 1}, {S::RightUp, 1}, {S::LeftUp, 1}}},
+      {"a tap one look took in is answered at once by the next look that waits, and the wait for "
+       "its release does not wait",
+       {{S::LeftUp, 1},
+        {S::Waited, 1},
+        {S::PressLeft},
+        {S::ReleaseLeft},
+        {S::LeftUp, 0},
+        {S::Waited, 1},
+        {S::LeftUp, 0},
+        {S::Waited, 0},
+        {S::LeftHeld, 0},
+        {S::Waited, 0},
+        {S::LeftUp, 1},
+        {S::Waited, 1}}},
+      {"a tap a look at the pointer's place took in is answered at once",
+       {{S::LeftUp, 1},
+        {S::Move, 7, 8},
+        {S::PressLeft},
+        {S::ReleaseLeft},
+        {S::LeftPress, 7, 8},
+        {S::LeftUp, 0},
+        {S::Waited, 0},
+        {S::LeftUp, 0},
+        {S::Waited, 1}}},
+      {"a press found in the state of a read does not stop the next wait",
+       {{S::LeftUp, 1},
+        {S::HoldLeft},
+        {S::LeftUp, 0},
+        {S::Waited, 1},
+        {S::LeftHeld, 1},
+        {S::Waited, 1},
+        {S::LetGoLeft},
+        {S::LeftHeld, 0},
+        {S::Waited, 1}}},
   };
   for (const Case& c : cases) {
     ResetMouseDriver();
@@ -287,6 +331,10 @@ TEST_F(MouseTest, EveryPressIsShownOnceAtItsPlaceUntilTheProgramHasSeenItOver) {
         }
         case S::TakeLeft:
           TakePress(LeftButtonMask);
+          break;
+        case S::Waited:
+          ASSERT_FALSE(changing.reads.empty()) << at;
+          EXPECT_EQ(changing.reads.back(), step.a == 1) << at;
           break;
         case S::LeftReleasePlace: {
           const MousePoint place = ReleasePlace(LeftButtonMask);

@@ -1,0 +1,20 @@
+// The X connection, apart from the rest of the host: the X headers that SDL's window information
+// brings name things (None, Status, Window) that other code names too.
+#include "platform/sdl/display_fd.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+int DisplayFd(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+      info.info.x11.display) {
+    return ConnectionNumber(info.info.x11.display);
+  }
+#else
+  (void)window;
+#endif
+  return -1;
+}
