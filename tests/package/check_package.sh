@@ -66,6 +66,13 @@ lab=$("$root/usr/games/vorlen-kesh-lab" --version 2>&1)
 grep -qF "Dr. A. V. Hershey" "$root/usr/share/doc/vorlen-kesh/copyright" &&
   grep -qF "Bitstream Vera is a trademark" "$root/usr/share/doc/vorlen-kesh/copyright" ||
   fail "the copyright file lacks the fonts' notices"
+# Machine-readable, with the project's own licence for everything the package holds.
+copyright=$root/usr/share/doc/vorlen-kesh/copyright
+head -n 1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+  grep -qxF 'License: Expat' "$copyright" && grep -qF 'Permission is hereby granted' "$copyright" ||
+  fail "the copyright file is not machine-readable with the MIT licence"
+grep -qF '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo has no project licence"
 
 echo "== The software-centre metadata and the desktop entry"
 metainfo=$root/usr/share/metainfo/$id.metainfo.xml
