@@ -1,4 +1,6 @@
 // vorlen-kesh: the game in a window, with sound.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop/memory_reserve.h"
+#include "platform/desktop/output_file.h"
 #include "platform/desktop/standard_output.h"
 #include "platform/quoted.h"
 #include "platform/runtime.h"
@@ -39,14 +42,16 @@ int Run(int argc, char** argv) {
   const RunSettings run = SettingsForRun(settingsPath, line.settings, line.save);
   for (const std::string& message : run.messages) std::fprintf(stderr, "%s\n", message.c_str());
 
-  // The screens' announcements, for a tool driving the window; a file that cannot be written is
-  // refused before anything opens.
+  // The screens' announcements, for a tool driving the window; a file that cannot be written, or
+  // a pipe that nothing reads, is refused before anything opens.
   std::FILE* screens = nullptr;
   if (!line.screensPath.empty()) {
-    screens = std::fopen(line.screensPath.c_str(), "we");
+    const int fd = OpenOutputFile(line.screensPath);
+    if (fd >= 0) screens = fdopen(fd, "w");
     if (!screens) {
       std::fprintf(stderr, "%s: --screens: %s: %s\n", std::string(Program).c_str(),
-                   ShownInLine(line.screensPath).c_str(), std::strerror(errno));
+                   ShownInLine(line.screensPath).c_str(), OpenOutputProblem(errno).c_str());
+      if (fd >= 0) close(fd);
       return 2;
     }
   }

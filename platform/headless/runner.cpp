@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <thread>
 
 #include "platform/desktop/file_text.h"
+#include "platform/desktop/output_file.h"
 #include "platform/desktop/standard_output.h"
 #include "platform/graphics.h"
 #include "platform/quoted.h"
@@ -277,19 +277,20 @@ int RunRunner(const std::vector<std::string>& args, const Program& program,
   }
 
   // The trace lives until the process ends, which it does inside the program.
-  static std::unique_ptr<std::ofstream> trace;
+  static std::unique_ptr<OutputFile> trace;
   if (options->tracePath) {
-    trace = std::make_unique<std::ofstream>(*options->tracePath);
-    if (!*trace) {
+    const int fd = OpenOutputFile(*options->tracePath);
+    if (fd < 0) {
       std::cerr << "vorlen-kesh-headless: cannot write the trace " << ShownName(*options->tracePath)
-                << ": " << std::strerror(errno) << '\n';
+                << ": " << OpenOutputProblem(errno) << '\n';
       return ExitUsage;
     }
+    trace = std::make_unique<OutputFile>(fd);
   }
 
   static std::unique_ptr<HeadlessHost> host;
-  host =
-      std::make_unique<HeadlessHost>(std::move(script), options->clock, options->seed, trace.get());
+  host = std::make_unique<HeadlessHost>(std::move(script), options->clock, options->seed,
+                                        trace ? &trace->Stream() : nullptr);
   host->SetSymbolResolver(symbols);
   host->TraceTextBoxes(options->boxes);
   SetHost(host.get());
