@@ -3,6 +3,7 @@
 #include "platform/headless/runner.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -59,6 +60,11 @@ std::optional<Number> ReadNumber(std::string_view text) {
   return value;
 }
 
+// Every option of the runner's own.
+constexpr std::array<std::string_view, 10> RunnerOptionNames = {
+    "--help",  "--boxes",     "--where",  "--script", "--trace",
+    "--clock", "--fail-link", "--monkey", "--events", "--seed"};
+
 constexpr const char* Usage =
     "usage: vorlen-kesh-headless [--script FILE] [--trace FILE] [--clock HH:MM:SS.CC]\n"
     "                            [--seed N] [--fail-link N] [--monkey SEED [--events N]]\n"
@@ -106,6 +112,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
                                                 std::string& error) {
   RunnerOptions options;
   bool eventsGiven = false;
+  bool separated = false;  // the options ended with "--"
   std::size_t i = 0;
   auto value = [&](const std::string& option) -> std::optional<std::string> {
     if (i + 1 >= args.size()) {
@@ -118,6 +125,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     const std::string& arg = args[i];
     if (arg == "--") {
       ++i;
+      separated = true;
       break;
     }
     if (arg == "--help") {
@@ -186,12 +194,27 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       break;
     }
   }
+  // A word that the runner does not know ends its options, and the program takes the rest; an
+  // option of the runner's among those words was meant for it, and would be lost.
+  for (std::size_t j = i; !separated && j < args.size() && args[j] != "--"; ++j) {
+    if (std::find(RunnerOptionNames.begin(), RunnerOptionNames.end(), args[j]) !=
+        RunnerOptionNames.end()) {
+      error = args[j] + " comes after " + QuotedExcerpt(args[i]) +
+              ", a word for the program: the runner's options go before the program's words";
+      return std::nullopt;
+    }
+  }
   if (eventsGiven && !options.monkeySeed) {
     error = "--events goes with --monkey";
     return std::nullopt;
   }
   options.programArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())),
                              args.end());
+  if (options.whereScreen && !options.programArgs.empty()) {
+    error = "--where takes a screen and a line, and nothing after them: not " +
+            QuotedExcerpt(options.programArgs.front());
+    return std::nullopt;
+  }
   return options;
 }
 

@@ -185,6 +185,22 @@ row "a place of a hole the board has not" 2 "^vorlen-kesh-headless: --where: dra
   "$runner" --where "board 4 6" "drag colour 1 to hole 5 row 0"
 row "a place with no line" 2 "^vorlen-kesh-headless: --where needs a screen and a line$" \
   first_line "$runner" --where menu
+row "a place on a board too wide" 2 "^vorlen-kesh-headless: --where: the board screen's holes go from 2 to 10, not \"100000\"$" \
+  "$runner" --where "board 100000 6" title
+row "a place on a board of 255 holes and colours" 2 "^vorlen-kesh-headless: --where: the board screen's holes go from 2 to 10, not \"255\"$" \
+  "$runner" --where "board 255 255" title
+row "a place on a board of one colour" 2 "^vorlen-kesh-headless: --where: the board screen's colours go from 2 to 10, not \"1\"$" \
+  "$runner" --where "board 4 1" "drag colour 1 to hole 2"
+row "a place on a board of three sizes" 2 "^vorlen-kesh-headless: --where: the board screen takes nothing after its holes and colours, not \"7\"$" \
+  "$runner" --where "board 4 6 7" title
+row "a place on a screen the game has not" 2 "^vorlen-kesh-headless: --where: no screen is called \"Menu\": " \
+  "$runner" --where Menu "choose menu 2"
+row "a place with words after the line" 2 "^vorlen-kesh-headless: --where takes a screen and a line, and nothing after them: not \"extra\"$" \
+  first_line "$runner" --where "board 4 6" title extra
+row "a pin with words after it" 2 "^vorlen-kesh-headless: --where: pin white takes nothing after it, not \"to hole 2\"$" \
+  "$runner" --where "board 4 6" "pin white to hole 2"
+row "the runner's options after a stray word" 2 "^vorlen-kesh-headless: --monkey comes after \"junk\", a word for the program" \
+  first_line "$runner" --boxes junk --monkey 1 --events 10
 row "places to a full disk" 6 "^vorlen-kesh-headless: write error: No space left on device$" \
   to_full "$runner" --where menu "choose menu 2"
 # The game's text screen on a full disk: a driver that cannot be linked writes its line there.
