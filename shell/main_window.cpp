@@ -38,8 +38,8 @@ int Run(int argc, char** argv) {
       break;
   }
 
-  const std::optional<std::string> settingsPath = ProcessSettingsPath();
-  const RunSettings run = SettingsForRun(settingsPath, line.settings, line.save);
+  const std::optional<SettingsPlace> settingsPlace = ProcessSettingsPlace();
+  const RunSettings run = SettingsForRun(settingsPlace, line.settings, line.save);
   for (const std::string& message : run.messages) std::fprintf(stderr, "%s\n", message.c_str());
 
   // The screens' announcements, for a tool driving the window; a file that cannot be written, or
@@ -62,8 +62,8 @@ int Run(int argc, char** argv) {
   options.mute = run.settings.mute;
   options.filter = run.settings.filter;
   // The player's switch is kept for the next runs; a problem that stays is told once.
-  options.fullscreenChanged = [settingsPath, told = std::string()](bool fullscreen) mutable {
-    const std::string problem = KeepFullscreen(settingsPath, fullscreen);
+  options.fullscreenChanged = [settingsPlace, told = std::string()](bool fullscreen) mutable {
+    const std::string problem = KeepFullscreen(settingsPlace, fullscreen);
     if (!problem.empty() && problem != told) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       std::fflush(stderr);

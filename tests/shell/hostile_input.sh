@@ -214,6 +214,29 @@ row "version to a full disk" 1 "^vorlen-kesh: write error: No space left on devi
   to_full "$game" --version
 row "a 130 KB scale" 2 "^vorlen-kesh: --scale needs .*\"7+\"\.\.\.$" "$game" --scale "$big"
 
+# The settings file: no display here, so each run ends with 1 at the window's start, after the
+# settings are read and saved.
+echo "== The game's settings"
+mkdir -p "$work/bom/vorlen-kesh"
+printf '\357\273\277fullscreen=true\n' >"$work/bom/vorlen-kesh/settings.ini"
+row "a settings file with a byte order mark" 1 "^vorlen-kesh: settings saved to .*/bom/" \
+  env XDG_CONFIG_HOME="$work/bom" "$game" --save --mute introoff
+grep -qx 'fullscreen=true' "$work/bom/vorlen-kesh/settings.ini" ||
+  fail "the first line after a byte order mark was lost: $(head -c 300 "$work/bom/vorlen-kesh/settings.ini")"
+row "a home that does not exist" 1 \
+  "^vorlen-kesh: settings not saved to .*: the home folder .*/gone/home does not exist$" \
+  env -u XDG_CONFIG_HOME HOME="$work/gone/home" "$game" --save introoff
+[ -e "$work/gone" ] && fail "a home that did not exist was made"
+# A write killed before its rename leaves its temporary file; the next write removes those older
+# than a minute, and leaves a younger one, which may be another game's write under way.
+mkdir -p "$work/stale/vorlen-kesh"
+touch -d '-2 minutes' "$work/stale/vorlen-kesh/settings.ini.Xa9kQ2"
+touch "$work/stale/vorlen-kesh/settings.ini.Yb8jR3"
+row "temporary files that a killed write left" 1 "^vorlen-kesh: settings saved to .*/stale/" \
+  env XDG_CONFIG_HOME="$work/stale" "$game" --save introoff
+[ -e "$work/stale/vorlen-kesh/settings.ini.Xa9kQ2" ] && fail "an old temporary file was left"
+[ -e "$work/stale/vorlen-kesh/settings.ini.Yb8jR3" ] || fail "a young temporary file was removed"
+
 # No program dies of SIGPIPE: output to a pipe whose reader went away is told as any lost output.
 echo "== Pipes that nothing reads any more"
 row "game help to a gone reader" 1 "^vorlen-kesh: write error: Broken pipe$" \
