@@ -199,8 +199,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
   for (std::size_t j = i; !separated && j < args.size() && args[j] != "--"; ++j) {
     if (std::find(RunnerOptionNames.begin(), RunnerOptionNames.end(), args[j]) !=
         RunnerOptionNames.end()) {
-      error = args[j] + " comes after " + QuotedExcerpt(args[i]) +
-              ", a word for the program: the runner's options go before the program's words";
+      error = args[j] + " after " + QuotedExcerpt(args[i]) +
+              ", a word for the program: the runner's options come first";
       return std::nullopt;
     }
   }

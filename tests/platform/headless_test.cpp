@@ -262,8 +262,7 @@ TEST(RunnerOptions, AnUnknownOptionIsShownQuotedOnOneLine) {
   EXPECT_EQ(error, "unknown option: \"--frob\\x0anicate\\x1b\"");
   EXPECT_FALSE(ParseRunnerOptions({"--boxes", "junk", "--monkey", "1"}, error));
   EXPECT_EQ(error,
-            "--monkey comes after \"junk\", a word for the program: the runner's options go "
-            "before the program's words");
+            "--monkey after \"junk\", a word for the program: the runner's options come first");
 }
 
 // Tick times, exact to the microsecond, far past the three months where k × 65536 × 10^6 wraps.

@@ -199,7 +199,7 @@ row "a place with words after the line" 2 "^vorlen-kesh-headless: --where takes 
   first_line "$runner" --where "board 4 6" title extra
 row "a pin with words after it" 2 "^vorlen-kesh-headless: --where: pin white takes nothing after it, not \"to hole 2\"$" \
   "$runner" --where "board 4 6" "pin white to hole 2"
-row "the runner's options after a stray word" 2 "^vorlen-kesh-headless: --monkey comes after \"junk\", a word for the program" \
+row "the runner's options after a stray word" 2 "^vorlen-kesh-headless: --monkey after \"junk\", a word for the program: the runner's options come first$" \
   first_line "$runner" --boxes junk --monkey 1 --events 10
 row "places to a full disk" 6 "^vorlen-kesh-headless: write error: No space left on device$" \
   to_full "$runner" --where menu "choose menu 2"
