@@ -66,6 +66,54 @@ first_line() {
   return "$rc"
 }
 
+# to_gone_reader COMMAND...: the command with its standard output on a pipe that nothing reads
+# any more: a FIFO's reader has closed it before the command starts.
+to_gone_reader() {
+  local rc
+  rm -f "$work/pipe"
+  mkfifo "$work/pipe"
+  # Opened for reading and writing first, so that opening it to write does not wait.
+  exec 7<>"$work/pipe"
+  exec 8>"$work/pipe"
+  exec 7<&-
+  timeout 60 "$@" >&8 8>&-
+  rc=$?
+  exec 8>&-
+  return "$rc"
+}
+
+# to_head COMMAND...: the command with its standard output on a pipe to `head -n 1`, which goes
+# away after the first line while the command writes on.
+to_head() {
+  timeout 60 "$@" | head -n 1 >/dev/null
+  return "${PIPESTATUS[0]}"
+}
+
+# without_stdout COMMAND...: the command with its standard output closed.
+without_stdout() {
+  timeout 60 "$@" >&-
+}
+
+# quiet_row NAME STATUS COMMAND...: runs the command with its stderr closed (and its stdin and
+# stdout as a row's); it must end with STATUS. What it would have told goes nowhere: the checks
+# after it look at the files it wrote.
+quiet_row() {
+  local name=$1 status=$2
+  shift 2
+  timeout 60 "$@" </dev/null >"$work/out" 2>&-
+  local rc=$?
+  [ "$rc" -eq "$status" ] || fail "$name: status $rc, not $status"
+  echo "$name: $rc"
+}
+
+# only_trace_lines NAME FILE: every line of FILE is a trace line, its time first.
+only_trace_lines() {
+  [ -s "$2" ] || fail "$1: the trace is empty"
+  local other
+  other=$(grep -Evm1 '^[0-9]+ [a-z]+( |$)' "$2")
+  [ -z "$other" ] || fail "$1: a line in the trace that is none of its own: $(head -c 200 <<<"$other")"
+}
+
 big=$(head -c 130000 /dev/zero | tr '\0' 7)
 huge=9223372036854775807
 order=(--holes 4 --colours 6 --order 1,2,3,4,5,6)
@@ -137,6 +185,22 @@ row "a place of a hole the board has not" 2 "^vorlen-kesh-headless: --where: dra
   "$runner" --where "board 4 6" "drag colour 1 to hole 5 row 0"
 row "a place with no line" 2 "^vorlen-kesh-headless: --where needs a screen and a line$" \
   first_line "$runner" --where menu
+row "a place on a board too wide" 2 "^vorlen-kesh-headless: --where: the board screen's holes go from 2 to 10, not \"100000\"$" \
+  "$runner" --where "board 100000 6" title
+row "a place on a board of 255 holes and colours" 2 "^vorlen-kesh-headless: --where: the board screen's holes go from 2 to 10, not \"255\"$" \
+  "$runner" --where "board 255 255" title
+row "a place on a board of one colour" 2 "^vorlen-kesh-headless: --where: the board screen's colours go from 2 to 10, not \"1\"$" \
+  "$runner" --where "board 4 1" "drag colour 1 to hole 2"
+row "a place on a board of three sizes" 2 "^vorlen-kesh-headless: --where: the board screen takes nothing after its holes and colours, not \"7\"$" \
+  "$runner" --where "board 4 6 7" title
+row "a place on a screen the game has not" 2 "^vorlen-kesh-headless: --where: no screen is called \"Menu\": " \
+  "$runner" --where Menu "choose menu 2"
+row "a place with words after the line" 2 "^vorlen-kesh-headless: --where takes a screen and a line, and nothing after them: not \"extra\"$" \
+  first_line "$runner" --where "board 4 6" title extra
+row "a pin with words after it" 2 "^vorlen-kesh-headless: --where: pin white takes nothing after it, not \"to hole 2\"$" \
+  "$runner" --where "board 4 6" "pin white to hole 2"
+row "the runner's options after a stray word" 2 "^vorlen-kesh-headless: --monkey after \"junk\", a word for the program: the runner's options come first$" \
+  first_line "$runner" --boxes junk --monkey 1 --events 10
 row "places to a full disk" 6 "^vorlen-kesh-headless: write error: No space left on device$" \
   to_full "$runner" --where menu "choose menu 2"
 # The game's text screen on a full disk: a driver that cannot be linked writes its line there.
@@ -149,6 +213,77 @@ row "help to a full disk" 1 "^vorlen-kesh: write error: No space left on device$
 row "version to a full disk" 1 "^vorlen-kesh: write error: No space left on device$" \
   to_full "$game" --version
 row "a 130 KB scale" 2 "^vorlen-kesh: --scale needs .*\"7+\"\.\.\.$" "$game" --scale "$big"
+
+# The settings file: no display here, so each run ends with 1 at the window's start, after the
+# settings are read and saved.
+echo "== The game's settings"
+mkdir -p "$work/bom/vorlen-kesh"
+printf '\357\273\277fullscreen=true\n' >"$work/bom/vorlen-kesh/settings.ini"
+row "a settings file with a byte order mark" 1 "^vorlen-kesh: settings saved to .*/bom/" \
+  env XDG_CONFIG_HOME="$work/bom" "$game" --save --mute introoff
+grep -qx 'fullscreen=true' "$work/bom/vorlen-kesh/settings.ini" ||
+  fail "the first line after a byte order mark was lost: $(head -c 300 "$work/bom/vorlen-kesh/settings.ini")"
+row "a home that does not exist" 1 \
+  "^vorlen-kesh: settings not saved to .*: the home folder .*/gone/home does not exist$" \
+  env -u XDG_CONFIG_HOME HOME="$work/gone/home" "$game" --save introoff
+[ -e "$work/gone" ] && fail "a home that did not exist was made"
+# A write killed before its rename leaves its temporary file; the next write removes those older
+# than a minute, and leaves a younger one, which may be another game's write under way.
+mkdir -p "$work/stale/vorlen-kesh"
+touch -d '-2 minutes' "$work/stale/vorlen-kesh/settings.ini.Xa9kQ2"
+touch "$work/stale/vorlen-kesh/settings.ini.Yb8jR3"
+row "temporary files that a killed write left" 1 "^vorlen-kesh: settings saved to .*/stale/" \
+  env XDG_CONFIG_HOME="$work/stale" "$game" --save introoff
+[ -e "$work/stale/vorlen-kesh/settings.ini.Xa9kQ2" ] && fail "an old temporary file was left"
+[ -e "$work/stale/vorlen-kesh/settings.ini.Yb8jR3" ] || fail "a young temporary file was removed"
+
+# No program dies of SIGPIPE: output to a pipe whose reader went away is told as any lost output.
+echo "== Pipes that nothing reads any more"
+row "game help to a gone reader" 1 "^vorlen-kesh: write error: Broken pipe$" \
+  to_gone_reader "$game" --help
+row "runner help to a gone reader" 6 "^vorlen-kesh-headless: write error: Broken pipe$" \
+  to_gone_reader "$runner" --help
+row "places to a gone reader" 6 "^vorlen-kesh-headless: write error: Broken pipe$" \
+  to_gone_reader "$runner" --where menu "choose menu 2"
+row "lab help to a gone reader" 1 "^vorlen-kesh-lab: write error: Broken pipe$" \
+  to_gone_reader "$lab" --help
+row "a comparison into head" 1 "^vorlen-kesh-lab: write error: Broken pipe$" \
+  to_head "$lab" compare --holes 4 --colours 6 --games 100000 --seed 1 --csv
+# The intro's texts, some 700 KB of trace: far more than the pipe holds when head has gone.
+printf 'wait 20000\n' >"$work/intro.script"
+row "a trace into head" 6 "^vorlen-kesh-headless: the trace could not be written: Broken pipe$" \
+  to_head "$runner" --script "$work/intro.script" --trace /dev/stdout
+
+# A standard stream that is closed keeps its place: no file the program opens takes it and gets
+# what is meant for stdout or stderr.
+echo "== Closed standard streams"
+row "game help with stdout closed" 1 "^vorlen-kesh: write error: Bad file descriptor$" \
+  without_stdout "$game" --help
+row "lab comparison with stdout closed" 1 "^vorlen-kesh-lab: write error: Bad file descriptor$" \
+  without_stdout "$lab" compare --holes 4 --colours 6 --games 3 --seed 1
+# The text screen's line of a failed start ("Graphics error:", a driver that cannot be linked)
+# is lost, and told; the --screens file and the trace hold only their own lines.
+row "the game's text screen with stdout closed" 1 \
+  "^vorlen-kesh: write error: Bad file descriptor$" \
+  without_stdout "$game" --screens "$work/closed.screens" introoff
+[ -s "$work/closed.screens" ] && fail "the --screens file holds: $(head -c 200 "$work/closed.screens")"
+row "the runner's text screen with stdout closed" 6 \
+  "^vorlen-kesh-headless: write error: Bad file descriptor$" \
+  without_stdout "$runner" --fail-link 1 --trace "$work/closed.trace" -- introoff
+only_trace_lines "the runner's text screen with stdout closed" "$work/closed.trace"
+quiet_row "random play's report with stderr closed" 3 \
+  "$runner" --monkey 1 --events 50 --trace "$work/closed.trace" -- introoff
+only_trace_lines "random play's report with stderr closed" "$work/closed.trace"
+
+# A FIFO with no reader is refused at once instead of waited on (the row's timeout fails a wait).
+echo "== FIFOs that nothing reads"
+mkfifo "$work/fifo"
+row "screens to a FIFO with no reader" 2 \
+  "^vorlen-kesh: --screens: .*/fifo: no program reads this pipe$" \
+  "$game" --screens "$work/fifo" introoff
+row "a trace to a FIFO with no reader" 2 \
+  "^vorlen-kesh-headless: cannot write the trace .*/fifo: no program reads this pipe$" \
+  "$runner" --script "$work/short.script" --trace "$work/fifo" -- introoff
 
 # Under a memory limit: every limit from one at which the program cannot even be loaded up to one
 # at which it runs must end with the program's own line and 203, or with the loader's refusal
