@@ -113,6 +113,16 @@ for (const [name, phone] of [['sideways', Sideways], ['upright', Upright]]) {
       assert.ok(Math.abs(rect.width - phone.width) < 1, 'the picture has the whole width');
     }
     const touch = await touchScreen(page, rect);
+    if (phone === Sideways) {
+      // The bar's buttons from behind the small one: the help, for touch.
+      await touch.tapOn('#more');
+      assert.ok((await rectOf(page, '#bar')).shown);
+      await touch.tapOn('#help-button');
+      assert.ok((await rectOf(page, '#help')).shown && !(await rectOf(page, '#bar')).shown);
+      assert.ok((await rectOf(page, '#help .touch')).shown && !(await rectOf(page, '#help .mouse')).shown);
+      await touch.tapOn('#help-close');
+      assert.ok(!(await rectOf(page, '#help')).shown);
+    }
     await onePlayerByTouch(page, touch);
     const column = await canvasPixels(page);
     const missed = [];
@@ -136,9 +146,6 @@ test('touch never ends a game by accident; ending it asks once', async () => {
   await untilScreen(page, 'intro');
   const rect = await canvasRect(page);
   const touch = await touchScreen(page, rect);
-  // The help tells of touch.
-  assert.ok(await read(page, () => getComputedStyle(document.querySelector('#help .touch'))
-      .display !== 'none'));
 
   // The intro card goes on the right button: a finger held still, lifted once the page shows it
   // held. Off the board it is not asked for.
