@@ -398,7 +398,8 @@ mergeInto(LibraryManager.library, {
             first.pair = touch.pair = {members: [first, touch], at: performance.now(), lifted: 0};
             showTouch('pair');
           } else {
-            if (first.state === 'held') {
+            // A drag goes on; a finger held, or one of two, gives nothing any more.
+            if (first.state !== 'drag') {
               drop(first);
               showHold(null);
             }

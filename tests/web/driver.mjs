@@ -243,21 +243,18 @@ export async function touchScreen(page, rect) {
   const points = (fingers) => fingers.map((finger, id) => ({...point(finger), id}));
   const send = (type, fingers) =>
     client.send('Input.dispatchTouchEvent', {type, touchPoints: points(fingers)});
+  // A tap's touches go out together, so that a loaded machine does not make it a long press.
+  const tap = (fingers) => Promise.all([send('touchStart', fingers), send('touchEnd', [])]);
   return {
     start: (...fingers) => send('touchStart', fingers),
     move: (...fingers) => send('touchMove', fingers),
     end: () => send('touchEnd', []),
-    async tap(x, y) {
-      await send('touchStart', [[x, y]]);
-      await send('touchEnd', []);
-    },
+    tap: (...fingers) => tap(fingers),
     // A tap on an element of the page.
     async tapOn(selector) {
       const r = await rectOf(page, selector);
       assert.ok(r?.shown, `${selector} is shown`);
-      const at = {x: r.left + r.width / 2, y: r.top + r.height / 2};
-      await send('touchStart', [at]);
-      await send('touchEnd', []);
+      await tap([{x: r.left + r.width / 2, y: r.top + r.height / 2}]);
     },
   };
 }

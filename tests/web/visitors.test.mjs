@@ -54,11 +54,11 @@ const PaletteY = (colour) => 440 - 30 * colour;
 // From the start of the one-player game on a touch screen to its first row at 4 x 6.
 async function onePlayerByTouch(page, touch) {
   await untilScreen(page, 'monitor');
-  await touch.tap(100, 220);
+  await touch.tap([100, 220]);
   await untilScreen(page, 'menu');
-  await touch.tap(100, 180);
+  await touch.tap([100, 180]);
   await untilScreen(page, 'difficulty');
-  await touch.tap(220, 300);
+  await touch.tap([220, 300]);
   await until(page, (k) => k.rows.includes(1));
 }
 
@@ -188,8 +188,7 @@ test('touch never ends a game by accident; ending it asks once', async () => {
 
   // Two fingers tapped together: the right button, which here ends the game, so the page asks;
   // going on keeps the game.
-  await touch.start([300, 200], [340, 200]);
-  await touch.end();
+  await touch.tap([300, 200], [340, 200]);
   assert.ok((await record(page)).asking);
   assert.ok((await rectOf(page, '#confirm')).shown);
   await touch.tapOn('#confirm-back');
@@ -222,9 +221,9 @@ test('on a phone the names are typed in a field over the game', async () => {
   await untilScreen(page, 'monitor');
   const touch = await touchScreen(page, await canvasRect(page));
   assert.ok(!(await rectOf(page, '#names')).shown);
-  await touch.tap(100, 220);
+  await touch.tap([100, 220]);
   await untilScreen(page, 'menu');
-  await touch.tap(100, 380);
+  await touch.tap([100, 380]);
   await untilScreen(page, 'names');
   // The field shows with the focus, so that the screen's keyboard opens; its text goes to the
   // game as a keyboard on the screen gives it.
