@@ -17,7 +17,8 @@ variants=()
 for kind in restricted analysis everywhere off; do
   tree=$VK_ROOT/build/web-measure-$kind
   emcmake cmake -S "$VK_ROOT" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVK_FONTGEN="$VK_ROOT/build/web-tools/tools/fontgen/fontgen" -DVK_WEB_ASYNCIFY=$kind >/dev/null
+    -DVK_FONTGEN="$VK_ROOT/build/web-tools/tools/fontgen/fontgen" \
+    -DVK_ICONGEN="$VK_ROOT/build/web-tools/tools/icongen/icongen" -DVK_WEB_ASYNCIFY=$kind >/dev/null
   cmake --build "$tree" --parallel "$(nproc)" --target vorlen-kesh-web vorlen-kesh-web-bench
   variants+=("$kind=$tree/shell")
 done

@@ -13,9 +13,9 @@ const [pageDir, lab, ...variants] = process.argv.slice(2);
 const Games = 100;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// Transfer size: the three files as served, raw, gzip -9 and brotli at its best.
+// Transfer size: the four files as served, raw, gzip -9 and brotli at its best.
 let raw = 0, gzip = 0, brotli = 0;
-for (const name of ['index.html', 'vorlen-kesh.js', 'vorlen-kesh.wasm']) {
+for (const name of ['index.html', 'vorlen-kesh.js', 'vorlen-kesh.wasm', 'vorlen-kesh-64.png']) {
   const data = fs.readFileSync(path.join(pageDir, name));
   raw += data.length;
   gzip += zlib.gzipSync(data, {level: 9}).length;
