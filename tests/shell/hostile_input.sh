@@ -56,6 +56,16 @@ to_full() {
   timeout 60 "$@" >/dev/full
 }
 
+# to_leaving_reader COMMAND...: the command with SIGPIPE ignored, its standard output a pipe
+# whose reader takes the first line and goes away.
+to_leaving_reader() {
+  (
+    trap '' PIPE
+    timeout 60 "$@" | head -n 1 >/dev/null
+    exit "${PIPESTATUS[0]}"
+  )
+}
+
 # first_line COMMAND...: the command with only the first line of its stderr kept (the runner
 # adds its usage to a refusal of its options).
 first_line() {
@@ -96,8 +106,10 @@ row "help to a full disk" 1 "^vorlen-kesh-lab: write error: No space left on dev
   to_full "$lab" --help
 row "a comparison to a full disk" 1 "^vorlen-kesh-lab: write error: No space left on device$" \
   to_full "$lab" compare --holes 4 --colours 6 --games 3 --seed 1
-row "a long comparison to a full disk stops" 1 "^vorlen-kesh-lab: write error" \
+row "a long comparison to a full disk stops" 1 "^vorlen-kesh-lab: write error: No space left on device$" \
   to_full "$lab" compare --holes 4 --colours 6 --games 100000000 --seed 1 --csv
+row "a comparison to a reader that goes away" 1 "^vorlen-kesh-lab: write error: Broken pipe$" \
+  to_leaving_reader "$lab" compare --holes 4 --colours 6 --games 100000000 --seed 1 --csv
 
 echo "== The runner"
 mkdir -p "$work/folder"
