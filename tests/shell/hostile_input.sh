@@ -110,6 +110,10 @@ row "a long comparison to a full disk stops" 1 "^vorlen-kesh-lab: write error: N
   to_full "$lab" compare --holes 4 --colours 6 --games 100000000 --seed 1 --csv
 row "a comparison to a reader that goes away" 1 "^vorlen-kesh-lab: write error: Broken pipe$" \
   to_leaving_reader "$lab" compare --holes 4 --colours 6 --games 100000000 --seed 1 --csv
+row "every guess above its limit" 2 "^vorlen-kesh-lab: --guesses all chooses among every code only up to 32768 codes" \
+  "$lab" compare --holes 6 --colours 6 --games 1 --strategies entropy --guesses all
+row "the reference strategies above their limit" 2 "^vorlen-kesh-lab: minimax plays only sizes with at most 1048576 codes" \
+  "$lab" trace --strategy minimax --holes 7 --colours 8 --secret 1,2,3,4,5,6,7
 
 echo "== The runner"
 mkdir -p "$work/folder"

@@ -30,15 +30,20 @@ constexpr std::string_view Usage =
     "usage: vorlen-kesh-lab COMMAND [OPTIONS]\n"
     "\n"
     "  trace --strategy 1|2|minimax|parts|entropy --holes H --colours C --secret S [--first G]\n"
-    "        [--order O] [--seed N]\n"
+    "        [--order O] [--guesses all|possible] [--seed N]\n"
     "      plays one game and prints each guess with its blacks and whites, then the tries\n"
     "  consistent --holes H --colours C --order O [--guess G=B,W ...]\n"
     "      prints the code strategy 2 would propose next (exit status 3 when none is possible)\n"
     "  compare --holes H --colours C --games N|--all [--strategies S,...] [--seed N] [--jobs N]\n"
-    "        [--csv]\n"
+    "        [--guesses all|possible] [--csv] [--plot FILE.svg|FILE.png]\n"
     "      plays N random secrets, or every secret once, with the silent strategies and sums up\n"
     "      their tries and times; S is 1, 2, minimax, parts or entropy (default 1,2); the games\n"
-    "      are shared among N threads (default: one for each core), with the same results\n"
+    "      are shared among N threads (default: one for each core), with the same results;\n"
+    "      --plot draws the tries of each strategy into a picture\n"
+    "\n"
+    "The reference strategies (minimax, parts, entropy) choose each guess among every code\n"
+    "(--guesses all, the default up to 32768 codes) or among the codes still possible only\n"
+    "(--guesses possible, the only choice above).\n"
     "\n"
     "Codes and orders are colour numbers separated by commas, such as 1,2,3,4.\n"
     "--help prints this help, --version the version.\n";
@@ -283,6 +288,30 @@ std::array<bool, StrategyKinds> ParseStrategies(std::string_view text) {
   }
 }
 
+// How the reference strategies choose their guesses: --guesses, or by default every code where
+// the size allows it.
+GuessChoice GuessesFrom(const Options& options, Size size, bool reference) {
+  const std::optional<std::string> text = options.Get("--guesses");
+  if (!text) return DefaultGuessChoice(size.holes, size.colours);
+  if (!reference) {
+    throw BadInput(
+        "--guesses is how the reference strategies (minimax, parts, entropy) choose; "
+        "none of them is played");
+  }
+  GuessChoice choice = GuessChoice::All;
+  if (!GuessChoiceNamed(*text, choice)) {
+    throw BadInput("--guesses must be all or possible, not " + SingleQuoted(*text));
+  }
+  const std::int64_t codes = CodeCount(size.holes, size.colours);
+  if (choice == GuessChoice::All && codes > MaxEveryGuessCodes) {
+    throw BadInput("--guesses all chooses among every code only up to " +
+                   std::to_string(MaxEveryGuessCodes) + " codes; " + std::to_string(size.holes) +
+                   " holes with " + std::to_string(size.colours) + " colours have " +
+                   std::to_string(codes) + ": --guesses possible plays them");
+  }
+  return choice;
+}
+
 void RequireReferenceSize(Size size, std::string_view name) {
   if (CodeCount(size.holes, size.colours) > MaxReferenceCodes) {
     throw BadInput(std::string(name) + " plays only sizes with at most " +
@@ -334,14 +363,16 @@ class TracePrinter : public StrategyHooks {
 };
 
 int Trace(const std::vector<std::string>& args, std::ostream& out) {
-  const Options options(
-      args, "trace",
-      {"--strategy", "--holes", "--colours", "--secret", "--first", "--order", "--seed"}, {});
+  const Options options(args, "trace",
+                        {"--strategy", "--holes", "--colours", "--secret", "--first", "--order",
+                         "--guesses", "--seed"},
+                        {});
   const int kind = ParseStrategy(options.Required("--strategy", "trace"));
   const int strategy = kind + 1;
   const Size size = ParseSize(options, "trace");
   if (strategy == 1) RequireStrategy1Size(size);
   if (kind >= FirstReference) RequireReferenceSize(size, StrategyNames[kind]);
+  const GuessChoice guesses = GuessesFrom(options, size, kind >= FirstReference);
   const Code secret =
       ParseCode(options.Required("--secret", "trace"), "--secret", size.holes, size.colours);
   std::optional<Code> first;
@@ -366,7 +397,7 @@ int Trace(const std::vector<std::string>& args, std::ostream& out) {
     if (!first) first = MakeSecret(size.holes, size.colours, RandomBelow);
     tries = PlayStrategy1(size.holes, size.colours, secret, *first, &printer);
   } else if (kind >= FirstReference) {
-    ReferencePlayer player(RuleOf(kind), size.holes, size.colours, JobsFrom(options));
+    ReferencePlayer player(RuleOf(kind), size.holes, size.colours, guesses, JobsFrom(options));
     tries = player.Play(secret, first ? &*first : nullptr, &printer);
   } else {
     if (!order) order = MakeColourOrder(size.colours, RandomBelow);
@@ -473,12 +504,12 @@ struct GameStart {
 // The players of a comparison, each strategy's game from a start.
 class Players {
  public:
-  Players(const std::array<bool, StrategyKinds>& chosen, Size size, int jobs)
+  Players(const std::array<bool, StrategyKinds>& chosen, Size size, GuessChoice guesses, int jobs)
       : chosen_(chosen), size_(size) {
     for (int kind = FirstReference; kind < StrategyKinds; ++kind) {
       if (!chosen[kind]) continue;
       reference_[kind] =
-          std::make_unique<ReferencePlayer>(RuleOf(kind), size.holes, size.colours, jobs);
+          std::make_unique<ReferencePlayer>(RuleOf(kind), size.holes, size.colours, guesses, jobs);
       // The first guess, the costliest choice, is made once with every thread.
       reference_[kind]->FirstGuess();
     }
@@ -586,9 +617,10 @@ std::string CsvLine(std::int64_t game, const GameStart& start, const Players& pl
 
 int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool errIsTerminal) {
-  const Options options(args, "compare",
-                        {"--holes", "--colours", "--games", "--strategies", "--seed", "--jobs"},
-                        {"--csv", "--all"});
+  const Options options(
+      args, "compare",
+      {"--holes", "--colours", "--games", "--strategies", "--seed", "--jobs", "--guesses"},
+      {"--csv", "--all"});
   const Size size = ParseSize(options, "compare");
   const bool all = options.Flag("--all");
   std::int64_t games = 0;
@@ -601,14 +633,17 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::array<bool, StrategyKinds> chosen = {true, true, false, false, false};
   if (const auto text = options.Get("--strategies")) chosen = ParseStrategies(*text);
   if (chosen[0]) RequireStrategy1Size(size);
+  bool reference = false;
   for (int kind = FirstReference; kind < StrategyKinds; ++kind) {
     if (chosen[kind]) RequireReferenceSize(size, StrategyNames[kind]);
+    reference = reference || chosen[kind];
   }
+  const GuessChoice guesses = GuessesFrom(options, size, reference);
   const int jobs = JobsFrom(options);
   const std::uint64_t seed = SeedFrom(options);
   const bool csv = options.Flag("--csv");
 
-  const Players players(chosen, size, jobs);
+  const Players players(chosen, size, guesses, jobs);
   if (all) RefuseLongAll(players, size, games, jobs);
 
   if (csv) {
@@ -702,8 +737,9 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     out << ", seed " << seed << '\n';
     if (players.ChooseFromPossibleOnly()) {
-      out << "the reference strategies choose among the codes still possible only, above "
-          << MaxCodesChosenFromAll << " codes\n";
+      out << "the reference strategies choose among the codes still possible only";
+      if (!options.Get("--guesses")) out << ", above " << MaxEveryGuessCodes << " codes";
+      out << '\n';
     }
     for (int kind = 0; kind < StrategyKinds; ++kind) {
       if (chosen[kind]) total[kind].Print(out, StrategyNames[kind], all);
