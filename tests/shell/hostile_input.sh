@@ -110,6 +110,10 @@ row "a long comparison to a full disk stops" 1 "^vorlen-kesh-lab: write error: N
   to_full "$lab" compare --holes 4 --colours 6 --games 100000000 --seed 1 --csv
 row "a comparison to a reader that goes away" 1 "^vorlen-kesh-lab: write error: Broken pipe$" \
   to_leaving_reader "$lab" compare --holes 4 --colours 6 --games 100000000 --seed 1 --csv
+# The estimate of --all counts the threads that can run at once, not those asked for.
+row "every secret with more threads than cores" 2 \
+  "^vorlen-kesh-lab: --all would play 134217728 games, about .* with 1 thread \(--jobs 256, but 1 core" \
+  taskset -c 0 "$lab" compare --holes 9 --colours 8 --all --strategies 2 --jobs 256
 row "every guess above its limit" 2 "^vorlen-kesh-lab: --guesses all chooses among every code only up to 32768 codes" \
   "$lab" compare --holes 6 --colours 6 --games 1 --strategies entropy --guesses all
 row "the reference strategies above their limit" 2 "^vorlen-kesh-lab: minimax plays only sizes with at most 1048576 codes" \

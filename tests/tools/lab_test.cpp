@@ -2,6 +2,7 @@
 #include "tools/lab/lab.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <chrono>
 #include <sstream>
@@ -400,14 +401,26 @@ TEST(LabMain, RefusesBadInputWithOneLineAndStatusTwo) {
 }
 
 TEST(LabCompare, RefusesToPlayEverySecretWhenItWouldTakeTooLong) {
-  const LabRun run = Lab(
-      {"compare", "--holes", "10", "--colours", "10", "--all", "--strategies", "2", "--jobs", "4"});
-  EXPECT_EQ(run.status, LabBadInput);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("vorlen-kesh-lab: --all would play 10000000000 games, about ", 0), 0u)
-      << run.err;
-  EXPECT_NE(run.err.find(" with 4 threads (estimated from "), std::string::npos) << run.err;
-  EXPECT_EQ(Lines(run.err).size(), 1u);
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  const int cores = CPU_COUNT(&set);
+  // The estimate counts the threads that can run at once, the smaller of --jobs and the cores.
+  const std::pair<std::string, std::string> cases[] = {
+      {"1", " with 1 thread (estimated from "},
+      {"256", " with " + std::to_string(cores) + (cores == 1 ? " thread" : " threads") +
+                  " (--jobs 256, but " + std::to_string(cores) + (cores == 1 ? " core" : " cores") +
+                  " to run on; estimated from "},
+  };
+  for (const auto& [jobs, threads] : cases) {
+    const LabRun run = Lab({"compare", "--holes", "10", "--colours", "10", "--all", "--strategies",
+                            "2", "--jobs", jobs});
+    EXPECT_EQ(run.status, LabBadInput);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("vorlen-kesh-lab: --all would play 10000000000 games, about ", 0), 0u)
+        << run.err;
+    EXPECT_NE(run.err.find(threads), std::string::npos) << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u);
+  }
 }
 
 TEST(LabProgress, DrawsABarOnATerminalOnlyAndClearsItAtTheEnd) {

@@ -1,6 +1,8 @@
 // The lab tool's commands: trace one game, propose a consistent code, compare the strategies.
 #include "lab.h"
 
+#include <sched.h>
+
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -330,6 +332,16 @@ int JobsFrom(const Options& options) {
   return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, MaxJobs));
 }
 
+// The threads that can run at once: the cores this process may run on.
+int CoresToRunOn() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) {
+    return CPU_COUNT(&cores);
+  }
+  const unsigned all = std::thread::hardware_concurrency();
+  return all == 0 ? 1 : static_cast<int>(all);
+}
+
 // Seeds the generator once, from --seed or else from the clock; returns the seed.
 std::uint64_t SeedFrom(const Options& options) {
   const std::optional<std::string> text = options.Get("--seed");
@@ -585,12 +597,20 @@ void RefuseLongAll(const Players& players, Size size, std::int64_t games, int jo
     ++played;
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  const double estimate = seconds / played * static_cast<double>(games) / jobs;
+  // Threads beyond the cores wait for one another.
+  const int cores = CoresToRunOn();
+  const int running = std::min(jobs, cores);
+  const double estimate = seconds / played * static_cast<double>(games) / running;
   if (estimate > MaxAllSeconds) {
+    const auto count = [](int n, std::string_view one, std::string_view many) {
+      return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
+    };
     throw BadInput("--all would play " + std::to_string(games) + " games, about " +
-                   AboutTime(estimate) + " with " + std::to_string(jobs) +
-                   (jobs == 1 ? " thread" : " threads") + " (estimated from " +
-                   std::to_string(played) + " games); it plays at most about " +
+                   AboutTime(estimate) + " with " + count(running, "thread", "threads") + " (" +
+                   (running < jobs ? "--jobs " + std::to_string(jobs) + ", but " +
+                                         count(cores, "core", "cores") + " to run on; "
+                                   : std::string()) +
+                   "estimated from " + std::to_string(played) + " games); it plays at most about " +
                    AboutTime(MaxAllSeconds) + ": use --games for a sample");
   }
 }
