@@ -118,6 +118,13 @@ row "every guess above its limit" 2 "^vorlen-kesh-lab: --guesses all chooses amo
   "$lab" compare --holes 6 --colours 6 --games 1 --strategies entropy --guesses all
 row "the reference strategies above their limit" 2 "^vorlen-kesh-lab: minimax plays only sizes with at most 1048576 codes" \
   "$lab" trace --strategy minimax --holes 7 --colours 8 --secret 1,2,3,4,5,6,7
+mkfifo "$work/pipe.png"
+row "a plot over a pipe" 2 "^vorlen-kesh-lab: cannot write the plot '.*pipe.png': not a regular file$" \
+  "$lab" compare --holes 3 --colours 3 --games 1 --plot "$work/pipe.png"
+row "a plot where no folder is" 2 "^vorlen-kesh-lab: cannot write the plot '.*': No such file or directory" \
+  "$lab" compare --holes 3 --colours 3 --games 1 --plot "$work/missing/plot.svg"
+row "a plot of another kind" 2 "^vorlen-kesh-lab: --plot needs a file name ending in .svg or .png, not '.*plot.pdf'$" \
+  "$lab" compare --holes 3 --colours 3 --games 1 --plot "$work/plot.pdf"
 
 echo "== The runner"
 mkdir -p "$work/folder"

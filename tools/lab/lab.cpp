@@ -22,8 +22,10 @@
 #include "engine/strategy2.h"
 #include "platform/quoted.h"
 #include "platform/random.h"
+#include "plot.h"
 #include "progress.h"
 #include "reference_strategies.h"
+#include "whole_file.h"
 #include "workers.h"
 
 namespace {
@@ -551,6 +553,11 @@ class Players {
   std::array<std::unique_ptr<ReferencePlayer>, StrategyKinds> reference_;
 };
 
+// The colours of the strategies in a plot: those of the game's palette for blue, green, red,
+// magenta and brown.
+constexpr PlotColour StrategyColours[StrategyKinds] = {
+    {0, 0, 170}, {0, 170, 0}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}};
+
 // Draws the start of the next game from the program's generator.
 GameStart DrawStart(const Players& players, Size size, const std::optional<Code>& secret) {
   GameStart start;
@@ -637,10 +644,10 @@ std::string CsvLine(std::int64_t game, const GameStart& start, const Players& pl
 
 int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool errIsTerminal) {
-  const Options options(
-      args, "compare",
-      {"--holes", "--colours", "--games", "--strategies", "--seed", "--jobs", "--guesses"},
-      {"--csv", "--all"});
+  const Options options(args, "compare",
+                        {"--holes", "--colours", "--games", "--strategies", "--seed", "--jobs",
+                         "--guesses", "--plot"},
+                        {"--csv", "--all"});
   const Size size = ParseSize(options, "compare");
   const bool all = options.Flag("--all");
   std::int64_t games = 0;
@@ -662,6 +669,22 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const int jobs = JobsFrom(options);
   const std::uint64_t seed = SeedFrom(options);
   const bool csv = options.Flag("--csv");
+  // The picture's file is made before the games, so that one that cannot be written is told at
+  // once; it is put in place only when complete.
+  std::optional<WholeFile> plot;
+  const std::optional<std::string> plotPath = options.Get("--plot");
+  std::optional<PlotFormat> plotFormat;
+  if (plotPath) {
+    plotFormat = PlotFormatOf(*plotPath);
+    if (!plotFormat) {
+      throw BadInput("--plot needs a file name ending in .svg or .png, not " +
+                     SingleQuoted(*plotPath));
+    }
+    plot.emplace(*plotPath);
+    if (!plot->Problem().empty()) {
+      throw BadInput("cannot write the plot " + SingleQuoted(*plotPath) + ": " + plot->Problem());
+    }
+  }
 
   const Players players(chosen, size, guesses, jobs);
   if (all) RefuseLongAll(players, size, games, jobs);
@@ -744,25 +767,40 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (std::chrono::steady_clock::now() - began < BatchTime && batchSize < 65536) batchSize *= 2;
   }
   if (unwritten && !write(batches[0].starts.empty() ? batches[1] : batches[0])) return LabOk;
+  std::array<Tally, StrategyKinds> total;
+  for (const auto& worker : tallies) {
+    for (int kind = 0; kind < StrategyKinds; ++kind) total[kind].Merge(worker[kind]);
+  }
+  std::vector<std::string> heading = {
+      std::to_string(size.holes) + " holes, " + std::to_string(size.colours) + " colours, " +
+      (all ? "every one of the " + std::to_string(games) + " secrets once"
+           : std::to_string(games) + (games == 1 ? " game" : " games")) +
+      ", seed " + std::to_string(seed)};
+  if (players.ChooseFromPossibleOnly()) {
+    heading.push_back("the reference strategies choose among the codes still possible only" +
+                      (options.Get("--guesses")
+                           ? std::string()
+                           : ", above " + std::to_string(MaxEveryGuessCodes) + " codes"));
+  }
   if (!csv) {
-    std::array<Tally, StrategyKinds> total;
-    for (const auto& worker : tallies) {
-      for (int kind = 0; kind < StrategyKinds; ++kind) total[kind].Merge(worker[kind]);
-    }
-    out << size.holes << " holes, " << size.colours << " colours, ";
-    if (all) {
-      out << "every one of the " << games << " secrets once";
-    } else {
-      out << games << (games == 1 ? " game" : " games");
-    }
-    out << ", seed " << seed << '\n';
-    if (players.ChooseFromPossibleOnly()) {
-      out << "the reference strategies choose among the codes still possible only";
-      if (!options.Get("--guesses")) out << ", above " << MaxEveryGuessCodes << " codes";
-      out << '\n';
-    }
+    for (const std::string& line : heading) out << line << '\n';
     for (int kind = 0; kind < StrategyKinds; ++kind) {
       if (chosen[kind]) total[kind].Print(out, StrategyNames[kind], all);
+    }
+  }
+  if (plot) {
+    std::vector<PlottedStrategy> plotted;
+    for (int kind = 0; kind < StrategyKinds; ++kind) {
+      if (!chosen[kind]) continue;
+      plotted.push_back(PlottedStrategy{
+          (kind < FirstReference ? "strategy " : "") + std::string(StrategyNames[kind]),
+          StrategyColours[kind], total[kind].histogram});
+    }
+    const std::string problem = plot->Write(DrawPlot(heading, plotted, *plotFormat));
+    if (!problem.empty()) {
+      err << "vorlen-kesh-lab: cannot write the plot " << SingleQuoted(*plotPath) << ": " << problem
+          << '\n';
+      return LabInternalError;
     }
   }
   return LabOk;
