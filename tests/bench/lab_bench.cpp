@@ -74,17 +74,20 @@ void EveryGame(benchmark::State& state, SplitRule rule, int holes, int colours) 
 
 }  // namespace
 
-BENCHMARK_CAPTURE(CountAnswers, Sse2 / 4x6, LaneKind::Sse2, 4, 6);
-BENCHMARK_CAPTURE(CountAnswers, Plain / 4x6, LaneKind::Plain, 4, 6);
-BENCHMARK_CAPTURE(CountAnswersOneByOne, 4x6, 4, 6);
-BENCHMARK_CAPTURE(CountAnswers, Sse2 / 5x8, LaneKind::Sse2, 5, 8);
-BENCHMARK_CAPTURE(CountAnswers, Plain / 5x8, LaneKind::Plain, 5, 8);
-BENCHMARK_CAPTURE(CountAnswersOneByOne, 5x8, 5, 8);
-BENCHMARK_CAPTURE(EveryGame, minimax / 4x6, SplitRule::Minimax, 4, 6)
+BENCHMARK_CAPTURE(CountAnswers, sse2_4x6, LaneKind::Sse2, 4, 6)->Name("CountAnswers/Sse2/4x6");
+BENCHMARK_CAPTURE(CountAnswers, plain_4x6, LaneKind::Plain, 4, 6)->Name("CountAnswers/Plain/4x6");
+BENCHMARK_CAPTURE(CountAnswersOneByOne, 4x6, 4, 6)->Name("CountAnswersOneByOne/4x6");
+BENCHMARK_CAPTURE(CountAnswers, sse2_5x8, LaneKind::Sse2, 5, 8)->Name("CountAnswers/Sse2/5x8");
+BENCHMARK_CAPTURE(CountAnswers, plain_5x8, LaneKind::Plain, 5, 8)->Name("CountAnswers/Plain/5x8");
+BENCHMARK_CAPTURE(CountAnswersOneByOne, 5x8, 5, 8)->Name("CountAnswersOneByOne/5x8");
+BENCHMARK_CAPTURE(EveryGame, minimax_4x6, SplitRule::Minimax, 4, 6)
+    ->Name("EveryGame/minimax/4x6")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EveryGame, entropy / 4x6, SplitRule::Entropy, 4, 6)
+BENCHMARK_CAPTURE(EveryGame, entropy_4x6, SplitRule::Entropy, 4, 6)
+    ->Name("EveryGame/entropy/4x6")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EveryGame, entropy / 4x7, SplitRule::Entropy, 4, 7)
+BENCHMARK_CAPTURE(EveryGame, entropy_4x7, SplitRule::Entropy, 4, 7)
+    ->Name("EveryGame/entropy/4x7")
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -73,22 +74,34 @@ struct ReferencePlayer::Node {
   std::map<int, std::unique_ptr<Node>> children;
 };
 
-// One choice being made: its candidates in order, the possible codes first, in pieces that any
-// thread takes one at a time.
+// One choice being made, in pieces that any thread takes one at a time. The candidates are the
+// possible codes (at the start, the patterns' lowest codes), then, when every code may be
+// guessed, every other code; each part in the natural order.
 struct ReferencePlayer::Choice {
   Choice(int holes, int colours, const std::vector<Code>& codes, const std::vector<int>& secrets)
       : lanes(holes, colours, codes, secrets) {}
 
+  // The best measure a piece found, and its candidates that might still be chosen: those
+  // within the tolerance of that best, each better than the one before, in the natural order.
+  // Greater is better.
+  struct Best {
+    double value = -std::numeric_limits<double>::infinity();
+    std::vector<std::pair<int, double>> near;
+  };
+
   SecretLanes lanes;
-  std::vector<int> order;
-  std::size_t possibleCount = 0;
+  // The possible candidates, in the natural order.
+  const std::vector<int>* possible = nullptr;
+  // The possible secrets, skipped among the others.
+  const std::vector<int>* secrets = nullptr;
+  bool others = false;
   std::size_t pieceSize = 1;
+  std::size_t possiblePieces = 0;
   std::size_t pieces = 0;
-  // The measure of each candidate, by its place in `order`; greater is better.
-  std::vector<double> measure;
+  std::vector<Best> best;
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> finished{0};
-  // The first place of a possible code whose split no code can better.
+  // The first place among the possible candidates of one whose split no code can better.
   std::atomic<std::size_t> perfect{NoPlace};
   std::mutex errorMutex;
   std::exception_ptr error;
@@ -160,26 +173,20 @@ int ReferencePlayer::AnswerOf(int guess, int secret) const {
 
 std::unique_ptr<ReferencePlayer::Choice> ReferencePlayer::Prepare(const Node& node) const {
   auto choice = std::make_unique<Choice>(holes_, colours_, codes_, node.possible);
-  if (static_cast<int>(node.possible.size()) == count_) {
-    // Every code is possible: one code of each pattern stands for all.
-    choice->order = patterns_;
-    choice->possibleCount = patterns_.size();
-  } else {
-    choice->order = node.possible;
-    choice->possibleCount = node.possible.size();
-    if (guesses_ == GuessChoice::All) {
-      std::vector<char> isPossible(count_, 0);
-      for (const int code : node.possible) isPossible[code] = 1;
-      choice->order.reserve(count_);
-      for (int code = 0; code < count_; ++code) {
-        if (!isPossible[code]) choice->order.push_back(code);
-      }
-    }
-  }
+  // With every code possible, one code of each pattern stands for all.
+  const bool start = static_cast<int>(node.possible.size()) == count_;
+  choice->possible = start ? &patterns_ : &node.possible;
+  choice->secrets = &node.possible;
+  choice->others = !start && guesses_ == GuessChoice::All;
   const auto secrets = static_cast<std::int64_t>(std::max<std::size_t>(1, node.possible.size()));
   choice->pieceSize = static_cast<std::size_t>(std::max<std::int64_t>(1, pieceWork_ / secrets));
-  choice->pieces = (choice->order.size() + choice->pieceSize - 1) / choice->pieceSize;
-  choice->measure.resize(choice->order.size());
+  const auto piecesOf = [&](std::size_t n) {
+    return (n + choice->pieceSize - 1) / choice->pieceSize;
+  };
+  choice->possiblePieces = piecesOf(choice->possible->size());
+  choice->pieces =
+      choice->possiblePieces + (choice->others ? piecesOf(static_cast<std::size_t>(count_)) : 0);
+  choice->best.resize(choice->pieces);
   return choice;
 }
 
@@ -191,57 +198,84 @@ bool ReferencePlayer::Work(Choice& choice) const {
 }
 
 ReferencePlayer::Piece ReferencePlayer::WorkOne(Choice& choice) const {
+  const std::size_t piece = choice.next.fetch_add(1);
+  if (piece >= choice.pieces) return Piece::NoneLeft;
   const std::size_t secrets = choice.lanes.Secrets();
   const auto classes = static_cast<std::size_t>(occurring_.size());
   // No code splits the secrets into more classes than there are answers.
   const std::size_t fewestLargest = std::max<std::size_t>(1, (secrets + classes - 1) / classes);
   const std::size_t mostParts = std::min(secrets, classes);
-  {
-    const std::size_t piece = choice.next.fetch_add(1);
-    if (piece >= choice.pieces) return Piece::NoneLeft;
-    const std::size_t from = piece * choice.pieceSize;
-    const std::size_t to = std::min(choice.order.size(), from + choice.pieceSize);
-    try {
-      AnswerCounter counter(lanes_, holes_);
+  const double tolerance = rule_ == SplitRule::Entropy ? EntropyTolerance * secrets : 0;
+  // The measure of a candidate, and whether no code can better it.
+  const auto judge = [&](AnswerCounter& counter, int code, bool& perfect) {
+    const auto& counts = counter.Count(codes_[code], choice.lanes);
+    std::uint32_t largest = 0;
+    std::size_t parts = 0;
+    double sum = 0;
+    for (const int number : occurring_) {
+      const std::uint32_t n = counts[number];
+      largest = std::max(largest, n);
+      parts += n > 0;
+      sum += nLogN_[n];
+    }
+    if (rule_ == SplitRule::Minimax) {
+      perfect = largest <= fewestLargest;
+      return -static_cast<double>(largest);
+    }
+    if (rule_ == SplitRule::Parts) {
+      perfect = parts >= mostParts;
+      return static_cast<double>(parts);
+    }
+    // The entropy of the classes is log2(secrets) - sum / secrets.
+    perfect = largest <= 1;
+    return -sum;
+  };
+  Choice::Best& best = choice.best[piece];
+  const auto keep = [&](int code, double value) {
+    if (value > best.value) {
+      best.value = value;
+      std::erase_if(best.near, [&](const auto& kept) { return kept.second < value - tolerance; });
+    }
+    if (value >= best.value - tolerance && (best.near.empty() || value > best.near.back().second)) {
+      best.near.emplace_back(code, value);
+    }
+  };
+  try {
+    AnswerCounter counter(lanes_, holes_);
+    bool perfect = false;
+    if (piece < choice.possiblePieces) {
+      const std::size_t from = piece * choice.pieceSize;
+      const std::size_t to = std::min(choice.possible->size(), from + choice.pieceSize);
       for (std::size_t place = from; place < to; ++place) {
         // Past a perfect possible code nothing can be chosen.
         if (place > choice.perfect.load(std::memory_order_relaxed)) break;
-        const auto& counts = counter.Count(codes_[choice.order[place]], choice.lanes);
-        std::uint32_t largest = 0;
-        std::size_t parts = 0;
-        double sum = 0;
-        for (const int number : occurring_) {
-          const std::uint32_t n = counts[number];
-          largest = std::max(largest, n);
-          parts += n > 0;
-          sum += nLogN_[n];
-        }
-        bool perfect = false;
-        double value = 0;
-        if (rule_ == SplitRule::Minimax) {
-          value = -static_cast<double>(largest);
-          perfect = largest <= fewestLargest;
-        } else if (rule_ == SplitRule::Parts) {
-          value = static_cast<double>(parts);
-          perfect = parts >= mostParts;
-        } else {
-          // The entropy of the classes is log2(secrets) - sum / secrets.
-          value = -sum;
-          perfect = largest <= 1;
-        }
-        choice.measure[place] = value;
-        if (perfect && place < choice.possibleCount) {
+        const int code = (*choice.possible)[place];
+        keep(code, judge(counter, code, perfect));
+        if (perfect) {
           std::size_t known = choice.perfect.load();
           while (place < known && !choice.perfect.compare_exchange_weak(known, place)) {
           }
         }
       }
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(choice.errorMutex);
-      if (!choice.error) choice.error = std::current_exception();
+    } else if (choice.perfect.load() == NoPlace) {
+      const auto from = static_cast<int>((piece - choice.possiblePieces) * choice.pieceSize);
+      const int to = std::min(count_, from + static_cast<int>(choice.pieceSize));
+      // The possible secrets are in the natural order: they are passed over as they come.
+      auto skip = std::lower_bound(choice.secrets->begin(), choice.secrets->end(), from);
+      for (int code = from; code < to; ++code) {
+        if (skip != choice.secrets->end() && *skip == code) {
+          ++skip;
+          continue;
+        }
+        if (choice.perfect.load(std::memory_order_relaxed) != NoPlace) break;
+        keep(code, judge(counter, code, perfect));
+      }
     }
-    if (choice.finished.fetch_add(1) + 1 < choice.pieces) return Piece::Done;
+  } catch (...) {
+    const std::lock_guard<std::mutex> lock(choice.errorMutex);
+    if (!choice.error) choice.error = std::current_exception();
   }
+  if (choice.finished.fetch_add(1) + 1 < choice.pieces) return Piece::Done;
   Decide(choice);
   return Piece::Last;
 }
@@ -250,18 +284,21 @@ void ReferencePlayer::Decide(Choice& choice) const {
   if (choice.error) return;
   const std::size_t perfect = choice.perfect.load();
   if (perfect != NoPlace) {
-    choice.chosen = choice.order[perfect];
+    choice.chosen = (*choice.possible)[perfect];
     return;
   }
   // The best measure; among the candidates that reach it, a possible code, then the lowest: the
-  // possible codes come first, each part in the natural order.
-  const double best = *std::max_element(choice.measure.begin(), choice.measure.end());
+  // pieces of the possible codes come first, each part in the natural order.
+  double best = -std::numeric_limits<double>::infinity();
+  for (const Choice::Best& piece : choice.best) best = std::max(best, piece.value);
   const double tolerance =
       rule_ == SplitRule::Entropy ? EntropyTolerance * choice.lanes.Secrets() : 0;
-  for (std::size_t place = 0; place < choice.order.size(); ++place) {
-    if (choice.measure[place] >= best - tolerance) {
-      choice.chosen = choice.order[place];
-      return;
+  for (const Choice::Best& piece : choice.best) {
+    for (const auto& [code, value] : piece.near) {
+      if (value >= best - tolerance) {
+        choice.chosen = code;
+        return;
+      }
     }
   }
 }
@@ -270,6 +307,11 @@ int ReferencePlayer::GuessAt(Node* node) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (node->guess >= 0) return node->guess;
   if (node->failure) std::rethrow_exception(node->failure);
+  // Of one or two possible secrets, the lowest splits them as no code can better.
+  if (node->possible.size() <= 2) {
+    node->guess = node->possible.front();
+    return node->guess;
+  }
   std::shared_ptr<Choice> choice = node->making;
   if (!choice) {
     lock.unlock();
