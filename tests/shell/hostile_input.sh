@@ -190,9 +190,18 @@ limited() {
     "$@" >/dev/null 2>"$work/err"
   )
 }
-# sweep NAME SUCCESS COMMAND...: limits from 2 MB up, 6 % at a time, until the command ends with
-# SUCCESS; then 32 limits between the last two, where the program starts but memory runs out.
+# sweep [--room] NAME SUCCESS COMMAND...: limits from 2 MB up, 6 % at a time, until the command
+# ends with SUCCESS; then 32 limits between the last two, where the program starts but memory
+# runs out. Some limit must end with 203, unless --room says that the program, once loaded, has
+# room enough for the command under every limit: the loader reserves twice the size of a library
+# aligned to 2 MB while it maps it and gives the rest back, and when such a library comes last
+# (libXdmcp, which cairo brings to the lab) a program that needs little more never runs out.
 sweep() {
+  local room=0
+  if [ "$1" = --room ]; then
+    room=1
+    shift
+  fi
   local name=$1 success=$2
   shift 2
   local limit=2048 below=0 rc out_of_memory=0
@@ -216,7 +225,8 @@ sweep() {
     check_limited "$name" "$fine" "$rc" || return
   done
   echo "$name: runs at $limit KB; $out_of_memory smaller limits ended with 203"
-  [ "$out_of_memory" -gt 0 ] || fail "$name: no limit ended with 203: running out was not tried"
+  [ "$out_of_memory" -gt 0 ] || [ "$room" -eq 1 ] ||
+    fail "$name: no limit ended with 203: running out was not tried"
 }
 # check_limited NAME LIMIT STATUS: a run under a limit ended well: the loader refused it, or the
 # program said it was out of memory.
@@ -242,8 +252,11 @@ if [ "$build" = sanitized ]; then
   echo "== Memory limits: not tried under the sanitizers"
 else
   echo "== Memory limits"
-  sweep "lab --help" 0 "$lab" --help
-  sweep "lab comparison" 0 "$lab" compare --holes 4 --colours 6 --games 2 --seed 1
+  sweep --room "lab --help" 0 "$lab" --help
+  sweep --room "lab comparison" 0 "$lab" compare --holes 4 --colours 6 --games 2 --seed 1
+  # The lists of a reference strategy at 9 holes with 4 colours take some 12 MB.
+  sweep "lab reference strategy" 0 "$lab" compare --holes 9 --colours 4 --games 0 \
+    --strategies minimax --jobs 1 --seed 1
   sweep "game --help" 0 "$game" --help
   # A script of 4 MB: its text and its actions need far more than the program itself.
   yes 'move 1 1' | head -n 400000 >"$work/large.script"
