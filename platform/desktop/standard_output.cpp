@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <streambuf>
 
 #include <unistd.h>
@@ -57,9 +58,11 @@ ReasonKeepingBuffer* keeping = nullptr;
 }  // namespace
 
 void KeepStandardOutputReason() {
-  static ReasonKeepingBuffer buffer;
-  keeping = &buffer;
-  std::cout.rdbuf(&buffer);
+  if (keeping) return;
+  // Never destroyed: std::cout is flushed at exit, after the program's static objects are gone.
+  alignas(ReasonKeepingBuffer) static unsigned char storage[sizeof(ReasonKeepingBuffer)];
+  keeping = new (storage) ReasonKeepingBuffer;
+  std::cout.rdbuf(keeping);
 }
 
 bool StandardOutputWritten(std::string_view program) {

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "platform/desktop/png.h"
@@ -160,18 +160,25 @@ TEST_F(PlotFolder, TheBarsOfTheSvgHaveTheHeightsOfTheCounts) {
                      std::to_string(layout.height) + "px\""),
             std::string::npos);
 
-  // The filled rectangles that stand on the baseline, left to right.
-  const std::regex rectangle(
-      "fill:(rgb\\([^)]*\\));fill-opacity:1;\" d=\"M (\\d+) (\\d+) L (\\d+) \\3 L \\4 (\\d+) "
-      "L \\2 \\5 Z");
+  // The filled rectangles that stand on the baseline, left to right: paths of four corners,
+  // "M x y L x2 y L x2 y2 L x y2 Z".
   std::map<int, std::pair<std::string, int>> byLeft;
-  for (auto match = std::sregex_iterator(svg.begin(), svg.end(), rectangle);
-       match != std::sregex_iterator(); ++match) {
-    const int left = std::stoi((*match)[2]);
-    const int top = std::stoi((*match)[3]);
-    const int bottom = std::stoi((*match)[5]);
-    if (bottom == layout.baseline && left >= layout.histogramLeft) {
-      byLeft[left] = {(*match)[1], bottom - top};
+  const std::string fill = "fill:rgb(";
+  for (std::size_t at = svg.find(fill); at != std::string::npos; at = svg.find(fill, at + 1)) {
+    const std::size_t close = svg.find(')', at);
+    const std::string colour = svg.substr(at + fill.size(), close - at - fill.size());
+    const std::string path = ";fill-opacity:1;\" d=\"";
+    if (svg.compare(close + 1, path.size(), path) != 0) continue;
+    int x[4];
+    int y[4];
+    char end = 0;
+    if (std::sscanf(svg.c_str() + close + 1 + path.size(), "M %d %d L %d %d L %d %d L %d %d %c",
+                    &x[0], &y[0], &x[1], &y[1], &x[2], &y[2], &x[3], &y[3], &end) != 9 ||
+        end != 'Z' || y[1] != y[0] || x[2] != x[1] || x[3] != x[0] || y[3] != y[2]) {
+      continue;
+    }
+    if (y[2] == layout.baseline && x[0] >= layout.histogramLeft) {
+      byLeft[x[0]] = {colour, y[2] - y[0]};
     }
   }
   std::vector<std::pair<std::string, int>> drawn;
