@@ -4,9 +4,10 @@
 VK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building the game and the lab tool needs: the compilers, the font data that becomes the
-# program's stroked fonts, FreeType to read the outline font at build time, libpng.
+# program's stroked fonts, FreeType to read the outline font at build time, libpng; cairo, which
+# draws the lab's plots, found with pkg-config.
 VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core libfreetype-dev
-  libpng-dev libsdl2-dev)
+  libpng-dev libsdl2-dev libcairo2-dev pkg-config)
 # What building the web page needs besides (web.sh): Debian's emscripten, whose optimiser runs on
 # node with Debian's acorn. Nothing is fetched at build time (emscripten's ports are not used).
 VK_WEB_PACKAGES=(emscripten node-acorn nodejs)

@@ -31,9 +31,10 @@ echo "== The package's fields"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vorlen-kesh ] || fail "Package: $(field Package)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-# Computed from the programs' libraries: at least the window's SDL and the C++ library.
+# Computed from the programs' libraries: at least the window's SDL, the lab's cairo and the C++
+# library.
 depends=$(field Depends)
-for library in libsdl2-2.0-0 libpng16-16 libstdc++6 libc6; do
+for library in libsdl2-2.0-0 libpng16-16 libcairo2 libstdc++6 libc6; do
   [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
 done
 description=$(field Description)

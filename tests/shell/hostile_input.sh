@@ -56,6 +56,16 @@ to_full() {
   timeout 60 "$@" >/dev/full
 }
 
+# to_leaving_reader COMMAND...: the command with SIGPIPE ignored, its standard output a pipe
+# whose reader takes the first line and goes away.
+to_leaving_reader() {
+  (
+    trap '' PIPE
+    timeout 60 "$@" | head -n 1 >/dev/null
+    exit "${PIPESTATUS[0]}"
+  )
+}
+
 # first_line COMMAND...: the command with only the first line of its stderr kept (the runner
 # adds its usage to a refusal of its options).
 first_line() {
@@ -144,8 +154,25 @@ row "help to a full disk" 1 "^vorlen-kesh-lab: write error: No space left on dev
   to_full "$lab" --help
 row "a comparison to a full disk" 1 "^vorlen-kesh-lab: write error: No space left on device$" \
   to_full "$lab" compare --holes 4 --colours 6 --games 3 --seed 1
-row "a long comparison to a full disk stops" 1 "^vorlen-kesh-lab: write error" \
+row "a long comparison to a full disk stops" 1 "^vorlen-kesh-lab: write error: No space left on device$" \
   to_full "$lab" compare --holes 4 --colours 6 --games 100000000 --seed 1 --csv
+row "a comparison to a reader that goes away" 1 "^vorlen-kesh-lab: write error: Broken pipe$" \
+  to_leaving_reader "$lab" compare --holes 4 --colours 6 --games 100000000 --seed 1 --csv
+# The estimate of --all counts the threads that can run at once, not those asked for.
+row "every secret with more threads than cores" 2 \
+  "^vorlen-kesh-lab: --all would play 134217728 games, about .* with 1 thread \(--jobs 256, but 1 core" \
+  taskset -c 0 "$lab" compare --holes 9 --colours 8 --all --strategies 2 --jobs 256
+row "every guess above its limit" 2 "^vorlen-kesh-lab: --guesses all chooses among every code only up to 32768 codes" \
+  "$lab" compare --holes 6 --colours 6 --games 1 --strategies entropy --guesses all
+row "the reference strategies above their limit" 2 "^vorlen-kesh-lab: minimax plays only sizes with at most 1048576 codes" \
+  "$lab" trace --strategy minimax --holes 7 --colours 8 --secret 1,2,3,4,5,6,7
+mkfifo "$work/pipe.png"
+row "a plot over a pipe" 2 "^vorlen-kesh-lab: cannot write the plot '.*pipe.png': not a regular file$" \
+  "$lab" compare --holes 3 --colours 3 --games 1 --plot "$work/pipe.png"
+row "a plot where no folder is" 2 "^vorlen-kesh-lab: cannot write the plot '.*': No such file or directory" \
+  "$lab" compare --holes 3 --colours 3 --games 1 --plot "$work/missing/plot.svg"
+row "a plot of another kind" 2 "^vorlen-kesh-lab: --plot needs a file name ending in .svg or .png, not '.*plot.pdf'$" \
+  "$lab" compare --holes 3 --colours 3 --games 1 --plot "$work/plot.pdf"
 
 echo "== The runner"
 mkdir -p "$work/folder"
@@ -298,9 +325,18 @@ limited() {
     "$@" >/dev/null 2>"$work/err"
   )
 }
-# sweep NAME SUCCESS COMMAND...: limits from 2 MB up, 6 % at a time, until the command ends with
-# SUCCESS; then 32 limits between the last two, where the program starts but memory runs out.
+# sweep [--room] NAME SUCCESS COMMAND...: limits from 2 MB up, 6 % at a time, until the command
+# ends with SUCCESS; then 32 limits between the last two, where the program starts but memory
+# runs out. Some limit must end with 203, unless --room says that the program, once loaded, has
+# room enough for the command under every limit: the loader reserves twice the size of a library
+# aligned to 2 MB while it maps it and gives the rest back, and when such a library comes last
+# (libXdmcp, which cairo brings to the lab) a program that needs little more never runs out.
 sweep() {
+  local room=0
+  if [ "$1" = --room ]; then
+    room=1
+    shift
+  fi
   local name=$1 success=$2
   shift 2
   local limit=2048 below=0 rc out_of_memory=0
@@ -324,7 +360,8 @@ sweep() {
     check_limited "$name" "$fine" "$rc" || return
   done
   echo "$name: runs at $limit KB; $out_of_memory smaller limits ended with 203"
-  [ "$out_of_memory" -gt 0 ] || fail "$name: no limit ended with 203: running out was not tried"
+  [ "$out_of_memory" -gt 0 ] || [ "$room" -eq 1 ] ||
+    fail "$name: no limit ended with 203: running out was not tried"
 }
 # check_limited NAME LIMIT STATUS: a run under a limit ended well: the loader refused it, or the
 # program said it was out of memory.
@@ -350,8 +387,11 @@ if [ "$build" = sanitized ]; then
   echo "== Memory limits: not tried under the sanitizers"
 else
   echo "== Memory limits"
-  sweep "lab --help" 0 "$lab" --help
-  sweep "lab comparison" 0 "$lab" compare --holes 4 --colours 6 --games 2 --seed 1
+  sweep --room "lab --help" 0 "$lab" --help
+  sweep --room "lab comparison" 0 "$lab" compare --holes 4 --colours 6 --games 2 --seed 1
+  # The lists of a reference strategy at 9 holes with 4 colours take some 12 MB.
+  sweep "lab reference strategy" 0 "$lab" compare --holes 9 --colours 4 --games 0 \
+    --strategies minimax --jobs 1 --seed 1
   sweep "game --help" 0 "$game" --help
   # A script of 4 MB: its text and its actions need far more than the program itself.
   yes 'move 1 1' | head -n 400000 >"$work/large.script"

@@ -1,6 +1,8 @@
 // The lab tool's commands: trace one game, propose a consistent code, compare the strategies.
 #include "lab.h"
 
+#include <sched.h>
+
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -20,8 +22,10 @@
 #include "engine/strategy2.h"
 #include "platform/quoted.h"
 #include "platform/random.h"
+#include "plot.h"
 #include "progress.h"
 #include "reference_strategies.h"
+#include "whole_file.h"
 #include "workers.h"
 
 namespace {
@@ -30,15 +34,20 @@ constexpr std::string_view Usage =
     "usage: vorlen-kesh-lab COMMAND [OPTIONS]\n"
     "\n"
     "  trace --strategy 1|2|minimax|parts|entropy --holes H --colours C --secret S [--first G]\n"
-    "        [--order O] [--seed N]\n"
+    "        [--order O] [--guesses all|possible] [--seed N]\n"
     "      plays one game and prints each guess with its blacks and whites, then the tries\n"
     "  consistent --holes H --colours C --order O [--guess G=B,W ...]\n"
     "      prints the code strategy 2 would propose next (exit status 3 when none is possible)\n"
     "  compare --holes H --colours C --games N|--all [--strategies S,...] [--seed N] [--jobs N]\n"
-    "        [--csv]\n"
+    "        [--guesses all|possible] [--csv] [--plot FILE.svg|FILE.png]\n"
     "      plays N random secrets, or every secret once, with the silent strategies and sums up\n"
     "      their tries and times; S is 1, 2, minimax, parts or entropy (default 1,2); the games\n"
-    "      are shared among N threads (default: one for each core), with the same results\n"
+    "      are shared among N threads (default: one for each core), with the same results;\n"
+    "      --plot draws the tries of each strategy into a picture\n"
+    "\n"
+    "The reference strategies (minimax, parts, entropy) choose each guess among every code\n"
+    "(--guesses all, the default up to 32768 codes) or among the codes still possible only\n"
+    "(--guesses possible, the only choice above).\n"
     "\n"
     "Codes and orders are colour numbers separated by commas, such as 1,2,3,4.\n"
     "--help prints this help, --version the version.\n";
@@ -283,6 +292,30 @@ std::array<bool, StrategyKinds> ParseStrategies(std::string_view text) {
   }
 }
 
+// How the reference strategies choose their guesses: --guesses, or by default every code where
+// the size allows it.
+GuessChoice GuessesFrom(const Options& options, Size size, bool reference) {
+  const std::optional<std::string> text = options.Get("--guesses");
+  if (!text) return DefaultGuessChoice(size.holes, size.colours);
+  if (!reference) {
+    throw BadInput(
+        "--guesses is how the reference strategies (minimax, parts, entropy) choose; "
+        "none of them is played");
+  }
+  GuessChoice choice = GuessChoice::All;
+  if (!GuessChoiceNamed(*text, choice)) {
+    throw BadInput("--guesses must be all or possible, not " + SingleQuoted(*text));
+  }
+  const std::int64_t codes = CodeCount(size.holes, size.colours);
+  if (choice == GuessChoice::All && codes > MaxEveryGuessCodes) {
+    throw BadInput("--guesses all chooses among every code only up to " +
+                   std::to_string(MaxEveryGuessCodes) + " codes; " + std::to_string(size.holes) +
+                   " holes with " + std::to_string(size.colours) + " colours have " +
+                   std::to_string(codes) + ": --guesses possible plays them");
+  }
+  return choice;
+}
+
 void RequireReferenceSize(Size size, std::string_view name) {
   if (CodeCount(size.holes, size.colours) > MaxReferenceCodes) {
     throw BadInput(std::string(name) + " plays only sizes with at most " +
@@ -299,6 +332,16 @@ int JobsFrom(const Options& options) {
   if (const auto text = options.Get("--jobs")) return ParseNumber(*text, "--jobs", 1, MaxJobs);
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, MaxJobs));
+}
+
+// The threads that can run at once: the cores this process may run on.
+int CoresToRunOn() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) {
+    return CPU_COUNT(&cores);
+  }
+  const unsigned all = std::thread::hardware_concurrency();
+  return all == 0 ? 1 : static_cast<int>(all);
 }
 
 // Seeds the generator once, from --seed or else from the clock; returns the seed.
@@ -334,14 +377,16 @@ class TracePrinter : public StrategyHooks {
 };
 
 int Trace(const std::vector<std::string>& args, std::ostream& out) {
-  const Options options(
-      args, "trace",
-      {"--strategy", "--holes", "--colours", "--secret", "--first", "--order", "--seed"}, {});
+  const Options options(args, "trace",
+                        {"--strategy", "--holes", "--colours", "--secret", "--first", "--order",
+                         "--guesses", "--seed"},
+                        {});
   const int kind = ParseStrategy(options.Required("--strategy", "trace"));
   const int strategy = kind + 1;
   const Size size = ParseSize(options, "trace");
   if (strategy == 1) RequireStrategy1Size(size);
   if (kind >= FirstReference) RequireReferenceSize(size, StrategyNames[kind]);
+  const GuessChoice guesses = GuessesFrom(options, size, kind >= FirstReference);
   const Code secret =
       ParseCode(options.Required("--secret", "trace"), "--secret", size.holes, size.colours);
   std::optional<Code> first;
@@ -366,7 +411,7 @@ int Trace(const std::vector<std::string>& args, std::ostream& out) {
     if (!first) first = MakeSecret(size.holes, size.colours, RandomBelow);
     tries = PlayStrategy1(size.holes, size.colours, secret, *first, &printer);
   } else if (kind >= FirstReference) {
-    ReferencePlayer player(RuleOf(kind), size.holes, size.colours, JobsFrom(options));
+    ReferencePlayer player(RuleOf(kind), size.holes, size.colours, guesses, JobsFrom(options));
     tries = player.Play(secret, first ? &*first : nullptr, &printer);
   } else {
     if (!order) order = MakeColourOrder(size.colours, RandomBelow);
@@ -473,12 +518,12 @@ struct GameStart {
 // The players of a comparison, each strategy's game from a start.
 class Players {
  public:
-  Players(const std::array<bool, StrategyKinds>& chosen, Size size, int jobs)
+  Players(const std::array<bool, StrategyKinds>& chosen, Size size, GuessChoice guesses, int jobs)
       : chosen_(chosen), size_(size) {
     for (int kind = FirstReference; kind < StrategyKinds; ++kind) {
       if (!chosen[kind]) continue;
       reference_[kind] =
-          std::make_unique<ReferencePlayer>(RuleOf(kind), size.holes, size.colours, jobs);
+          std::make_unique<ReferencePlayer>(RuleOf(kind), size.holes, size.colours, guesses, jobs);
       // The first guess, the costliest choice, is made once with every thread.
       reference_[kind]->FirstGuess();
     }
@@ -507,6 +552,11 @@ class Players {
   Size size_;
   std::array<std::unique_ptr<ReferencePlayer>, StrategyKinds> reference_;
 };
+
+// The colours of the strategies in a plot: those of the game's palette for blue, green, red,
+// magenta and brown.
+constexpr PlotColour StrategyColours[StrategyKinds] = {
+    {0, 0, 170}, {0, 170, 0}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}};
 
 // Draws the start of the next game from the program's generator.
 GameStart DrawStart(const Players& players, Size size, const std::optional<Code>& secret) {
@@ -554,12 +604,20 @@ void RefuseLongAll(const Players& players, Size size, std::int64_t games, int jo
     ++played;
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  const double estimate = seconds / played * static_cast<double>(games) / jobs;
+  // Threads beyond the cores wait for one another.
+  const int cores = CoresToRunOn();
+  const int running = std::min(jobs, cores);
+  const double estimate = seconds / played * static_cast<double>(games) / running;
   if (estimate > MaxAllSeconds) {
+    const auto count = [](int n, std::string_view one, std::string_view many) {
+      return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
+    };
     throw BadInput("--all would play " + std::to_string(games) + " games, about " +
-                   AboutTime(estimate) + " with " + std::to_string(jobs) +
-                   (jobs == 1 ? " thread" : " threads") + " (estimated from " +
-                   std::to_string(played) + " games); it plays at most about " +
+                   AboutTime(estimate) + " with " + count(running, "thread", "threads") + " (" +
+                   (running < jobs ? "--jobs " + std::to_string(jobs) + ", but " +
+                                         count(cores, "core", "cores") + " to run on; "
+                                   : std::string()) +
+                   "estimated from " + std::to_string(played) + " games); it plays at most about " +
                    AboutTime(MaxAllSeconds) + ": use --games for a sample");
   }
 }
@@ -587,7 +645,8 @@ std::string CsvLine(std::int64_t game, const GameStart& start, const Players& pl
 int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool errIsTerminal) {
   const Options options(args, "compare",
-                        {"--holes", "--colours", "--games", "--strategies", "--seed", "--jobs"},
+                        {"--holes", "--colours", "--games", "--strategies", "--seed", "--jobs",
+                         "--guesses", "--plot"},
                         {"--csv", "--all"});
   const Size size = ParseSize(options, "compare");
   const bool all = options.Flag("--all");
@@ -601,14 +660,33 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::array<bool, StrategyKinds> chosen = {true, true, false, false, false};
   if (const auto text = options.Get("--strategies")) chosen = ParseStrategies(*text);
   if (chosen[0]) RequireStrategy1Size(size);
+  bool reference = false;
   for (int kind = FirstReference; kind < StrategyKinds; ++kind) {
     if (chosen[kind]) RequireReferenceSize(size, StrategyNames[kind]);
+    reference = reference || chosen[kind];
   }
+  const GuessChoice guesses = GuessesFrom(options, size, reference);
   const int jobs = JobsFrom(options);
   const std::uint64_t seed = SeedFrom(options);
   const bool csv = options.Flag("--csv");
+  // The picture's file is made before the games, so that one that cannot be written is told at
+  // once; it is put in place only when complete.
+  std::optional<WholeFile> plot;
+  const std::optional<std::string> plotPath = options.Get("--plot");
+  std::optional<PlotFormat> plotFormat;
+  if (plotPath) {
+    plotFormat = PlotFormatOf(*plotPath);
+    if (!plotFormat) {
+      throw BadInput("--plot needs a file name ending in .svg or .png, not " +
+                     SingleQuoted(*plotPath));
+    }
+    plot.emplace(*plotPath);
+    if (!plot->Problem().empty()) {
+      throw BadInput("cannot write the plot " + SingleQuoted(*plotPath) + ": " + plot->Problem());
+    }
+  }
 
-  const Players players(chosen, size, jobs);
+  const Players players(chosen, size, guesses, jobs);
   if (all) RefuseLongAll(players, size, games, jobs);
 
   if (csv) {
@@ -689,24 +767,40 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (std::chrono::steady_clock::now() - began < BatchTime && batchSize < 65536) batchSize *= 2;
   }
   if (unwritten && !write(batches[0].starts.empty() ? batches[1] : batches[0])) return LabOk;
+  std::array<Tally, StrategyKinds> total;
+  for (const auto& worker : tallies) {
+    for (int kind = 0; kind < StrategyKinds; ++kind) total[kind].Merge(worker[kind]);
+  }
+  std::vector<std::string> heading = {
+      std::to_string(size.holes) + " holes, " + std::to_string(size.colours) + " colours, " +
+      (all ? "every one of the " + std::to_string(games) + " secrets once"
+           : std::to_string(games) + (games == 1 ? " game" : " games")) +
+      ", seed " + std::to_string(seed)};
+  if (players.ChooseFromPossibleOnly()) {
+    heading.push_back("the reference strategies choose among the codes still possible only" +
+                      (options.Get("--guesses")
+                           ? std::string()
+                           : ", above " + std::to_string(MaxEveryGuessCodes) + " codes"));
+  }
   if (!csv) {
-    std::array<Tally, StrategyKinds> total;
-    for (const auto& worker : tallies) {
-      for (int kind = 0; kind < StrategyKinds; ++kind) total[kind].Merge(worker[kind]);
-    }
-    out << size.holes << " holes, " << size.colours << " colours, ";
-    if (all) {
-      out << "every one of the " << games << " secrets once";
-    } else {
-      out << games << (games == 1 ? " game" : " games");
-    }
-    out << ", seed " << seed << '\n';
-    if (players.ChooseFromPossibleOnly()) {
-      out << "the reference strategies choose among the codes still possible only, above "
-          << MaxCodesChosenFromAll << " codes\n";
-    }
+    for (const std::string& line : heading) out << line << '\n';
     for (int kind = 0; kind < StrategyKinds; ++kind) {
       if (chosen[kind]) total[kind].Print(out, StrategyNames[kind], all);
+    }
+  }
+  if (plot) {
+    std::vector<PlottedStrategy> plotted;
+    for (int kind = 0; kind < StrategyKinds; ++kind) {
+      if (!chosen[kind]) continue;
+      plotted.push_back(PlottedStrategy{
+          (kind < FirstReference ? "strategy " : "") + std::string(StrategyNames[kind]),
+          StrategyColours[kind], total[kind].histogram});
+    }
+    const std::string problem = plot->Write(DrawPlot(heading, plotted, *plotFormat));
+    if (!problem.empty()) {
+      err << "vorlen-kesh-lab: cannot write the plot " << SingleQuoted(*plotPath) << ": " << problem
+          << '\n';
+      return LabInternalError;
     }
   }
   return LabOk;
