@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -50,9 +51,10 @@ constexpr std::string_view Usage =
     "      their tries and times; S is 1, 2, minimax, parts, entropy or tree:FILE (default 1,2);\n"
     "      the games are shared among N threads (default: one for each core), with the same\n"
     "      results\n"
-    "  optimal --holes H --colours C [--worst N] [--jobs N] [--tree FILE]\n"
+    "  optimal --holes H --colours C [--worst N] [--jobs N] [--tree FILE] [--no-symmetry]\n"
     "      finds the least total of guesses over every secret, and proves it, with no game\n"
-    "      longer than --worst; --tree writes the strategy as JSON, which tree:FILE plays\n"
+    "      longer than --worst; --tree writes the strategy as JSON, which tree:FILE plays;\n"
+    "      --no-symmetry tries every guess, to check the search's shortcut\n"
     "\n"
     "Codes and orders are colour numbers separated by commas, such as 1,2,3,4.\n"
     "--help prints this help, --version the version.\n";
@@ -639,8 +641,29 @@ std::string CsvLine(std::int64_t game, const GameStart& start, const Players& pl
   return line + '\n';
 }
 
+// A tally as text, for the processes that share a comparison.
+std::string TallyText(const Tally& tally) {
+  std::string text = std::to_string(tally.games) + ' ' + std::to_string(tally.tries) + ' ' +
+                     std::to_string(tally.nanoseconds);
+  for (const auto& [tries, count] : tally.histogram) {
+    text += ' ' + std::to_string(tries) + ':' + std::to_string(count);
+  }
+  return text;
+}
+
+Tally TallyOfText(const std::string& text) {
+  std::istringstream in(text);
+  Tally tally;
+  in >> tally.games >> tally.tries >> tally.nanoseconds;
+  for (std::string item; in >> item;) {
+    const std::size_t colon = item.find(':');
+    tally.histogram[std::stoi(item.substr(0, colon))] = std::stoll(item.substr(colon + 1));
+  }
+  return tally;
+}
+
 int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            bool errIsTerminal) {
+            bool errIsTerminal, LabShares* shares) {
   const Options options(args, "compare",
                         {"--holes", "--colours", "--games", "--strategies", "--seed", "--jobs"},
                         {"--csv", "--all"});
@@ -665,7 +688,24 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const bool csv = options.Flag("--csv");
 
   const Players players(chosen, size, jobs, treeFile);
-  if (all) RefuseLongAll(players, size, games, jobs);
+  // The processes that share the games play each a run of them, in the order of the games; the
+  // estimate of the first decides for all, so that they agree.
+  const int processes = shares ? shares->Shares() : 1;
+  const std::int64_t mineFrom = shares ? games * shares->Share() / processes : 0;
+  const std::int64_t mineTo = shares ? games * (shares->Share() + 1) / processes : games;
+  if (all) {
+    std::string refusal;
+    try {
+      RefuseLongAll(players, size, games, jobs * processes);
+    } catch (const BadInput& error) {
+      refusal = error.what();
+    }
+    if (shares) refusal = shares->Exchange(refusal)[0];
+    if (!refusal.empty()) throw BadInput(refusal);
+  }
+  // With shares this process's lines wait until every process has played its games.
+  std::ostringstream mine;
+  std::ostream& lines = shares ? mine : out;
 
   if (csv) {
     out << "game,secret,first1,order2,tries1,tries2,us1,us2";
@@ -707,9 +747,9 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   };
   // Writes a played batch's lines; false when the output can no longer be written.
   const auto write = [&](const Batch& batch) {
-    for (const std::string& line : batch.lines) out << line;
+    for (const std::string& line : batch.lines) lines << line;
     progress.Update(batch.first + static_cast<std::int64_t>(batch.starts.size()));
-    return static_cast<bool>(out);
+    return static_cast<bool>(lines);
   };
   Batch batches[2];
   draw(batches[0]);
@@ -718,6 +758,8 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     Batch& batch = batches[now];
     Batch& other = batches[1 - now];
     const std::function<void(std::size_t, int)> play = [&](std::size_t i, int worker) {
+      const std::int64_t game = batch.first + static_cast<std::int64_t>(i);
+      if (game < mineFrom || game >= mineTo) return;
       std::array<int, StrategyKinds> tries{};
       std::array<std::int64_t, StrategyKinds> ns{};
       for (int kind = 0; kind < StrategyKinds; ++kind) {
@@ -745,11 +787,27 @@ int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (std::chrono::steady_clock::now() - began < BatchTime && batchSize < 65536) batchSize *= 2;
   }
   if (unwritten && !write(batches[0].starts.empty() ? batches[1] : batches[0])) return LabOk;
-  if (!csv) {
-    std::array<Tally, StrategyKinds> total;
-    for (const auto& worker : tallies) {
-      for (int kind = 0; kind < StrategyKinds; ++kind) total[kind].Merge(worker[kind]);
+  std::array<Tally, StrategyKinds> total;
+  for (const auto& worker : tallies) {
+    for (int kind = 0; kind < StrategyKinds; ++kind) total[kind].Merge(worker[kind]);
+  }
+  if (shares) {
+    // Each process's lines, then its tallies, one line each.
+    std::string text = mine.str() + '\0';
+    for (int kind = 0; kind < StrategyKinds; ++kind) text += TallyText(total[kind]) + '\n';
+    total = {};
+    for (const std::string& part : shares->Exchange(text)) {
+      const std::size_t end = part.find('\0');
+      out << part.substr(0, end);
+      std::istringstream parts(part.substr(end + 1));
+      for (int kind = 0; kind < StrategyKinds; ++kind) {
+        std::string line;
+        std::getline(parts, line);
+        total[kind].Merge(TallyOfText(line));
+      }
     }
+  }
+  if (!csv) {
     out << size.holes << " holes, " << size.colours << " colours, ";
     if (all) {
       out << "every one of the " << games << " secrets once";
@@ -836,9 +894,9 @@ class SearchProgress {
 };
 
 int Optimal(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            bool errIsTerminal) {
+            bool errIsTerminal, LabShares* shares) {
   const Options options(args, "optimal", {"--holes", "--colours", "--worst", "--jobs", "--tree"},
-                        {});
+                        {"--no-symmetry"});
   const Size size = ParseSize(options, "optimal");
   const std::int64_t codes = CodeCount(size.holes, size.colours);
   if (codes > MaxOptimalCodes) {
@@ -870,8 +928,41 @@ int Optimal(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   settings.worst = worst;
   settings.jobs = jobs;
   settings.upperBound = reference.total;
+  settings.symmetry = !options.Flag("--no-symmetry");
   settings.progress = [&](std::int64_t done, std::int64_t total) { progress.Update(done, total); };
-  const OptimalResult result = FindOptimal(settings);
+  if (shares) {
+    settings.share = shares->Share();
+    settings.shares = shares->Shares();
+  }
+  OptimalResult result = FindOptimal(settings);
+  TreeFigures figures;
+  if (shares) {
+    // Each process's best of its first guesses, with its tree; the lowest total wins, then the
+    // lowest first guess, as within one process.
+    std::string text = std::to_string(result.nodes);
+    if (result.found) {
+      CheckTree(result.tree, figures);
+      text += ' ' + std::to_string(result.total) + ' ' +
+              std::to_string(result.tree.nodes[0].guess) + '\n' + TreeJson(result.tree, figures);
+    }
+    result.found = false;
+    result.nodes = 0;
+    std::pair<std::int64_t, std::int64_t> best{-1, -1};
+    for (const std::string& part : shares->Exchange(text)) {
+      std::istringstream in(part);
+      std::int64_t nodes = 0;
+      std::pair<std::int64_t, std::int64_t> found{-1, -1};
+      in >> nodes >> found.first >> found.second;
+      result.nodes += nodes;
+      if (found.first < 0 || (best.first >= 0 && found >= best)) continue;
+      best = found;
+      const std::string problem =
+          ParseTreeJson(std::string_view(part).substr(part.find('\n') + 1), result.tree, figures);
+      if (!problem.empty()) throw std::logic_error("a process's tree: " + problem);
+      result.found = true;
+      result.total = found.first;
+    }
+  }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   if (!result.found) {
@@ -882,7 +973,6 @@ int Optimal(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     throw std::logic_error("the search found nothing below the reference strategies' total");
   }
-  TreeFigures figures;
   if (std::string problem = CheckTree(result.tree, figures);
       !problem.empty() || figures.total != result.total) {
     throw std::logic_error("the search's tree does not play its total: " + problem);
@@ -922,7 +1012,7 @@ int Optimal(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }  // namespace
 
 int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            bool errIsTerminal) {
+            bool errIsTerminal, LabShares* shares) {
   try {
     if (args.empty())
       throw BadInput("a command is needed: trace, consistent, compare or optimal (see --help)");
@@ -938,8 +1028,8 @@ int LabMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     if (command == "trace") return Trace(args, out);
     if (command == "consistent") return Consistent(args, out);
-    if (command == "compare") return Compare(args, out, err, errIsTerminal);
-    if (command == "optimal") return Optimal(args, out, err, errIsTerminal);
+    if (command == "compare") return Compare(args, out, err, errIsTerminal, shares);
+    if (command == "optimal") return Optimal(args, out, err, errIsTerminal, shares);
     throw BadInput("unknown command " + SingleQuoted(command) +
                    " (trace, consistent, compare or optimal)");
   } catch (const BadInput& error) {

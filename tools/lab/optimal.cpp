@@ -655,10 +655,16 @@ class Search {
         settings_.progress(settled_.load(), static_cast<std::int64_t>(candidates.size()));
       }
     };
+    // At the first guess, only this process's share of the candidates.
+    const auto others = [&](std::size_t k) {
+      return root && static_cast<int>(k % settings_.shares) != settings_.share;
+    };
     const bool parallel = n >= ParallelMin && pool_.Threads() > 1;
     if (parallel) {
       Pool::Group tasks;
+      bool first = true;
       for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (others(k)) continue;
         // Past the first bound that cannot win, none can: they are sorted by their bounds.
         if (candidates[k].bound > best.Value()) {
           lower(candidates[k].bound);
@@ -668,8 +674,9 @@ class Search {
           }
           break;
         }
-        if (k == 0 || !pool_.Idle()) {
+        if (first || !pool_.Idle()) {
           // The most promising guess is tried at once, to give the others a limit.
+          first = false;
           tryGuess(candidates[k]);
         } else {
           pool_.Spawn(tasks, [&, k] { tryGuess(candidates[k]); });
@@ -678,6 +685,7 @@ class Search {
       pool_.Wait(tasks);
     } else {
       for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (others(k)) continue;
         if (candidates[k].bound > best.Value()) {
           lower(candidates[k].bound);
           break;
@@ -692,7 +700,7 @@ class Search {
       outcome = Outcome{std::max({failed.load(), bound, limit}), false, -1};
     }
     if (rootBound) *rootBound = outcome.value;
-    if (n >= MemoMin) memo_.Store(print, depth, n, outcome);
+    if (n >= MemoMin && !(root && settings_.shares > 1)) memo_.Store(print, depth, n, outcome);
     return outcome;
   }
 
