@@ -39,8 +39,8 @@ constexpr int MaxTabledCodes = 8192;
 constexpr int MemoMin = 4;
 // Sets with at least this many secrets share their guesses out among the threads.
 constexpr int ParallelMin = 40;
-// Hole permutations are used up to 7 holes (5040 of them); above, only the colours'.
-constexpr int MaxHolePermutations = 5040;
+// Hole permutations are used up to 8 holes (40320 of them); above, only the colours.
+constexpr int MaxHolePermutations = 40320;
 
 struct Fingerprint {
   std::uint64_t a = 0;
