@@ -293,9 +293,9 @@ std::unique_ptr<StrategyTree> LoadTree(const std::string& path, int holes, int c
     throw BadInput("tree " + problem);
   }
   if (tree->holes != holes || tree->colours != colours) {
-    throw BadInput("tree " + ShownInLine(path) + ": a strategy for " + std::to_string(tree->holes) +
-                   " holes and " + std::to_string(tree->colours) + " colours, not " +
-                   std::to_string(holes) + " and " + std::to_string(colours));
+    throw BadInput("tree " + SingleQuoted(path) + ": a strategy for " +
+                   std::to_string(tree->holes) + " holes and " + std::to_string(tree->colours) +
+                   " colours, not " + std::to_string(holes) + " and " + std::to_string(colours));
   }
   return tree;
 }
@@ -913,7 +913,7 @@ int Optimal(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::string probe = *treePath + ".XXXXXX";
     const int fd = mkostemp(probe.data(), O_CLOEXEC);
     if (fd < 0) {
-      throw BadInput("--tree " + ShownInLine(*treePath) +
+      throw BadInput("--tree " + SingleQuoted(*treePath) +
                      " cannot be written: " + std::strerror(errno));
     }
     close(fd);

@@ -3,9 +3,12 @@
 #include <mpi.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
+#include "descriptor_output.h"
 #include "lab.h"
 #include "platform/desktop/memory_reserve.h"
 #include "platform/desktop/standard_output.h"
@@ -57,10 +60,18 @@ int main(int argc, char** argv) {
     // The other processes print nothing: what they find reaches process 0.
     std::ostringstream quiet;
     const bool first = shares.Share() == 0;
+    static DescriptorOutput standardOutput(STDOUT_FILENO);
+    std::ostream out(&standardOutput);
     const int result =
-        LabMain(std::vector<std::string>(argv + 1, argv + argc), first ? std::cout : quiet,
+        LabMain(std::vector<std::string>(argv + 1, argv + argc), first ? out : quiet,
                 first ? std::cerr : quiet, first && isatty(STDERR_FILENO) == 1, &shares);
-    return first ? StatusAfterOutput("vorlen-kesh-lab-mpi", result) : result;
+    if (!first) return result;
+    out.flush();
+    if (const int error = standardOutput.Error()) {
+      std::fprintf(stderr, "vorlen-kesh-lab-mpi: write error: %s\n", std::strerror(error));
+      return OutputFailedExit;
+    }
+    return StatusAfterOutput("vorlen-kesh-lab-mpi", result);
   });
   // Bad input is found alike by every process; any other failure of one leaves the others
   // waiting for it, so it ends them all.

@@ -471,16 +471,18 @@ std::string ParseTreeJson(std::string_view text, StrategyTree& tree, TreeFigures
 }
 
 std::string ReadTreeFile(const std::string& path, StrategyTree& tree, TreeFigures& figures) {
-  const FileText file = ReadFileText(path, MaxTreeBytes);
+  // A pipe with no writer reads as empty: a tree is never waited for.
+  const FileText file = ReadFileText(path, MaxTreeBytes, false);
   if (!file.read) {
-    return ShownInLine(path) + ": " + (file.error != 0 ? ErrorText(file.error) : file.problem);
+    return QuotedExcerpt(path, '\'') + ": " +
+           (file.error != 0 ? ErrorText(file.error) : file.problem);
   }
   const std::string problem = ParseTreeJson(file.text, tree, figures);
-  return problem.empty() ? "" : ShownInLine(path) + ": " + problem;
+  return problem.empty() ? "" : QuotedExcerpt(path, '\'') + ": " + problem;
 }
 
 std::string WriteFileWhole(const std::string& path, std::string_view text) {
-  const std::string notWritten = ShownInLine(path) + " not written: ";
+  const std::string notWritten = QuotedExcerpt(path, '\'') + " not written: ";
   std::string temporary = path + ".XXXXXX";
   FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (file.get() < 0) return notWritten + ErrorText(errno);
