@@ -17,8 +17,8 @@
 namespace {
 
 // Every guess tried at every set of secrets still possible, each set worked out once: the least
-// total within `depth` guesses and the lowest code that reaches it, with nothing of the search's
-// bounds, symmetries or tables.
+// total within `depth` guesses and the guess that reaches it, a secret still possible before any
+// other code and then the lowest, with nothing of the search's bounds, symmetries or tables.
 class Exhaustive {
  public:
   Exhaustive(int holes, int colours) : holes_(holes), colours_(colours) {
@@ -32,19 +32,24 @@ class Exhaustive {
   struct Best {
     int total = Impossible;
     int guess = -1;
+    bool outside = true;
   };
 
   Best Solve(const std::vector<int>& secrets, int depth) {
-    if (secrets.empty()) return Best{0, -1};
+    if (secrets.empty()) return Best{0, -1, true};
     if (depth == 0) return Best{};
     const auto key = std::make_pair(secrets, depth);
     if (const auto found = known_.find(key); found != known_.end()) return found->second;
     Best best;
     for (int guess = 0; guess < static_cast<int>(codes_.size()); ++guess) {
       std::map<std::pair<int, int>, std::vector<int>> classes;
+      bool outside = true;
       for (const int secret : secrets) {
         const Answer answer = ScoreGuess(codes_[guess], codes_[secret], holes_);
-        if (answer.blacks == holes_) continue;
+        if (answer.blacks == holes_) {
+          outside = false;
+          continue;
+        }
         classes[{answer.blacks, answer.whites}].push_back(secret);
       }
       if (classes.size() == 1 && classes.begin()->second.size() == secrets.size()) continue;
@@ -53,7 +58,9 @@ class Exhaustive {
         total += Solve(members, depth - 1).total;
         if (total >= Impossible) break;
       }
-      if (total < best.total) best = Best{total, guess};
+      if (total < best.total || (total == best.total && best.outside && !outside)) {
+        best = Best{total, guess, outside};
+      }
     }
     known_[key] = best;
     return best;
@@ -126,7 +133,7 @@ TEST(Optimal, FindsWhatTryingEveryGuessFindsUpTo64Codes) {
         ASSERT_EQ(result.found, best.total < Exhaustive::Impossible);
         if (!result.found) continue;
         EXPECT_EQ(result.total, best.total) << "symmetry " << symmetry << " jobs " << jobs;
-        // The same tree: the lowest of the best guesses at every node.
+        // The same tree: the same one of the best guesses at every node.
         EXPECT_EQ(Json(result.tree), Json(expected)) << "symmetry " << symmetry;
       }
     }

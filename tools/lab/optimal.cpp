@@ -8,8 +8,9 @@
 // classes need reaches the limit. Sets are remembered by a 128-bit fingerprint with their exact
 // value or their best bound. Guesses that a symmetry of the game maps onto each other while
 // leaving every earlier guess in place give the same total: only the lowest of them is tried.
-// Of the guesses that reach the least total the lowest code wins, whatever the order in which
-// the threads settle them, so every number of threads gives the same tree.
+// Of the guesses that reach the least total a code still possible wins, then the lowest code,
+// whatever the order in which the threads settle them, so every number of threads gives the same
+// tree.
 #include "optimal.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <bit>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -112,6 +114,8 @@ class Board {
   int Win() const { return win_; }
   int Classes() const { return classes_; }
   int LowerBound(int n) const { return lowerBound_[n]; }
+  // The least total for n secrets when the guess is none of them: every secret needs another.
+  int OutsideBound(int n) const { return n + EvenSplit(n); }
   // The most secrets that `depth` more guesses can find.
   int Capacity(int depth) const { return depth >= Unlimited ? count_ + 1 : capacity_[depth]; }
   const std::int8_t* Pegs(int index) const {
@@ -293,7 +297,7 @@ bool LowestOfOrbit(const Group& group, const std::int8_t* code, int holes) {
 struct Outcome {
   int value = 0;
   bool exact = false;
-  int guess = -1;  // with an exact value, the lowest code that reaches it
+  int guess = -1;  // with an exact value, the guess that reaches it and wins the ties
 };
 
 // Sets of secrets remembered by fingerprint and depth left: the exact total with its guess, or
@@ -462,26 +466,38 @@ class Pool {
   bool stop_ = false;
 };
 
+// Among guesses of the same total, a code still possible wins, then the lowest code: the rank of
+// a guess orders them so.
+constexpr int OutsideRank = 1 << 30;
+constexpr int NoRank = 0x7fffffff;
+
+int RankOf(int guess, bool outside) {
+  return outside ? OutsideRank | guess : guess;
+}
+int GuessOfRank(int rank) {
+  return rank & (OutsideRank - 1);
+}
+
 // The best guess of a set found so far, shared by the threads that try its guesses: the value in
-// the high half, the guess in the low half, so that the lowest pair is the best.
+// the high half, the guess's rank in the low half, so that the lowest pair is the best.
 class Best {
  public:
-  explicit Best(int limit) : packed_(Pack(limit, 0x7fffffff)) {}
+  explicit Best(int limit) : packed_(Pack(limit, NoRank)) {}
 
   int Value() const { return static_cast<int>(packed_.load() >> 32); }
   int Guess() const {
-    const int guess = static_cast<int>(packed_.load() & 0xffffffff);
-    return guess == 0x7fffffff ? -1 : guess;
+    const int rank = static_cast<int>(packed_.load() & 0xffffffff);
+    return rank == NoRank ? -1 : GuessOfRank(rank);
   }
-  // What a guess must come below to win: the best value, one more for a lower guess.
-  int LimitFor(int guess) const {
+  // What a guess must come below to win: the best value, one more for a guess of a lower rank.
+  int LimitFor(int rank) const {
     const std::uint64_t now = packed_.load();
     const int value = static_cast<int>(now >> 32);
     const int best = static_cast<int>(now & 0xffffffff);
-    return guess < best && best != 0x7fffffff ? value + 1 : value;
+    return rank < best && best != NoRank ? value + 1 : value;
   }
-  void Offer(int value, int guess) {
-    const std::uint64_t mine = Pack(value, guess);
+  void Offer(int value, int rank) {
+    const std::uint64_t mine = Pack(value, rank);
     std::uint64_t now = packed_.load();
     while (mine < now && !packed_.compare_exchange_weak(now, mine)) {
     }
@@ -497,7 +513,12 @@ class Best {
 struct Candidate {
   int bound;  // what the guess can reach at best
   int guess;
+  int rank;
 };
+
+bool Sooner(const Candidate& x, const Candidate& y) {
+  return x.bound != y.bound ? x.bound < y.bound : x.rank < y.rank;
+}
 
 class Search {
  public:
@@ -523,7 +544,7 @@ class Search {
                  group, true, &bound);
   }
 
-  // The tree below a set whose value is known: the lowest guess reaching it at each node.
+  // The tree below a set whose value is known: at each node the guess that wins.
   void Build(const std::vector<Index>& secrets, int depth, const Group& group, StrategyTree& tree,
              int node, int knownGuess) {
     const int n = static_cast<int>(secrets.size());
@@ -569,10 +590,12 @@ class Search {
     return print;
   }
 
-  // The candidates of a set: every code the group leaves lowest, with what it can reach at best;
-  // a guess outside the set that leaves it whole is no guess. A guess inside the set that splits
-  // the others into ones comes first and alone: nothing can do better.
-  std::vector<Candidate> Candidates(const Index* secrets, int n, const Group& group) const {
+  // The candidates of a set, every code the group leaves lowest with what it can reach at best:
+  // the secrets themselves, or the codes outside, or both. A guess outside the set that leaves
+  // it whole is no guess. A secret that splits the others into ones comes first and alone:
+  // nothing can do better.
+  std::vector<Candidate> Candidates(const Index* secrets, int n, const Group& group, bool inside,
+                                    bool outside) const {
     const int answers = board_.Answers();
     const int win = board_.Win();
     std::vector<Candidate> candidates;
@@ -594,21 +617,29 @@ class Search {
       }
       return std::pair<int, int>(bound, sizes[win] == 0 && largest == n ? -1 : largest);
     };
-    // The secrets themselves first: one that splits the others into ones is the best guess.
-    for (int i = 0; i < n; ++i) {
-      const auto [bound, largest] = judge(secrets[i]);
-      if (largest <= 1) return {Candidate{bound, secrets[i]}};
-    }
     const bool trivial = group.Trivial();
-    for (int guess = 0; guess < board_.Count(); ++guess) {
-      if (!trivial && !LowestOfOrbit(group, board_.Pegs(guess), board_.Holes())) continue;
-      const auto [bound, largest] = judge(guess);
-      if (largest < 0) continue;
-      candidates.push_back(Candidate{bound, guess});
+    if (inside) {
+      for (int i = 0; i < n; ++i) {
+        const auto [bound, largest] = judge(secrets[i]);
+        if (largest <= 1) return {Candidate{bound, secrets[i], RankOf(secrets[i], false)}};
+        if (!trivial && !LowestOfOrbit(group, board_.Pegs(secrets[i]), board_.Holes())) continue;
+        candidates.push_back(Candidate{bound, secrets[i], RankOf(secrets[i], false)});
+      }
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
-      return x.bound != y.bound ? x.bound < y.bound : x.guess < y.guess;
-    });
+    if (outside) {
+      int next = 0;  // the next secret, in the order of the codes
+      for (int guess = 0; guess < board_.Count(); ++guess) {
+        if (next < n && secrets[next] == guess) {
+          ++next;
+          continue;
+        }
+        if (!trivial && !LowestOfOrbit(group, board_.Pegs(guess), board_.Holes())) continue;
+        const auto [bound, largest] = judge(guess);
+        if (largest < 0) continue;
+        candidates.push_back(Candidate{bound, guess, RankOf(guess, true)});
+      }
+    }
+    std::sort(candidates.begin(), candidates.end(), Sooner);
     return candidates;
   }
 
@@ -630,7 +661,6 @@ class Search {
       }
     }
     nodes_[0].fetch_add(1, std::memory_order_relaxed);
-    const std::vector<Candidate> candidates = Candidates(secrets, n, group);
     Best best(limit);
     std::atomic<int> failed{Infinite};  // the lowest bound of the guesses that did not win
     const auto lower = [&](int value) {
@@ -638,29 +668,47 @@ class Search {
       while (value < now && !failed.compare_exchange_weak(now, value)) {
       }
     };
-    const auto tryGuess = [&](const Candidate& c) {
-      const int candidateLimit = best.LimitFor(c.guess);
-      if (c.bound >= candidateLimit) {
-        lower(c.bound);
-        return;
-      }
-      const Outcome outcome = Evaluate(secrets, n, c, depth, best, group, root);
-      if (outcome.exact && outcome.value < best.LimitFor(c.guess)) {
-        best.Offer(outcome.value, c.guess);
-      } else {
-        lower(outcome.value);
-      }
-      if (root && settings_.progress) {
-        settled_.fetch_add(1);
-        settings_.progress(settled_.load(), static_cast<std::int64_t>(candidates.size()));
-      }
-    };
-    // At the first guess, only this process's share of the candidates.
+    // At the first guess, only this process's share of the candidates, and the progress.
     const auto others = [&](std::size_t k) {
       return root && static_cast<int>(k % settings_.shares) != settings_.share;
     };
-    const bool parallel = n >= ParallelMin && pool_.Threads() > 1;
-    if (parallel) {
+    std::int64_t rootTotal = 0;
+    const auto settle = [&](std::int64_t secrets) {
+      if (!root || !settings_.progress) return;
+      settings_.progress(settled_.fetch_add(secrets) + secrets, rootTotal);
+    };
+    const auto tryGuess = [&](const Candidate& c) {
+      const int candidateLimit = best.LimitFor(c.rank);
+      Outcome outcome{c.bound, false, -1};
+      std::int64_t here = 0;  // the secrets of the classes settled, at the first guess
+      const std::function<void(int)> onClass = [&](int size) {
+        here += size;
+        settle(size);
+      };
+      if (c.bound < candidateLimit) {
+        outcome = Evaluate(secrets, n, c, depth, best, group, root ? &onClass : nullptr);
+      }
+      if (outcome.exact && outcome.value < best.LimitFor(c.rank)) {
+        best.Offer(outcome.value, c.rank);
+      } else {
+        lower(outcome.value);
+      }
+      settle(n - here);
+    };
+    // The guesses of one list, in their order, shared among the threads when the set is large.
+    const auto tryAll = [&](const std::vector<Candidate>& candidates) {
+      const bool parallel = n >= ParallelMin && pool_.Threads() > 1;
+      if (!parallel) {
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+          if (others(k)) continue;
+          if (candidates[k].bound > best.Value()) {
+            lower(candidates[k].bound);
+            break;
+          }
+          tryGuess(candidates[k]);
+        }
+        return;
+      }
       Pool::Group tasks;
       bool first = true;
       for (std::size_t k = 0; k < candidates.size(); ++k) {
@@ -668,10 +716,6 @@ class Search {
         // Past the first bound that cannot win, none can: they are sorted by their bounds.
         if (candidates[k].bound > best.Value()) {
           lower(candidates[k].bound);
-          if (root && settings_.progress) {
-            settled_.fetch_add(static_cast<std::int64_t>(candidates.size() - k));
-            settings_.progress(settled_.load(), static_cast<std::int64_t>(candidates.size()));
-          }
           break;
         }
         if (first || !pool_.Idle()) {
@@ -683,16 +727,23 @@ class Search {
         }
       }
       pool_.Wait(tasks);
-    } else {
-      for (std::size_t k = 0; k < candidates.size(); ++k) {
-        if (others(k)) continue;
-        if (candidates[k].bound > best.Value()) {
-          lower(candidates[k].bound);
-          break;
-        }
-        tryGuess(candidates[k]);
+    };
+    // A small set tries its own secrets first: a code outside needs at least a guess more for
+    // each secret, and at the same total a secret wins, so often the others need no look.
+    if (n <= 2 * board_.Classes()) {
+      const std::vector<Candidate> inside = Candidates(secrets, n, group, true, false);
+      tryAll(inside);
+      if (best.Value() > board_.OutsideBound(n)) {
+        tryAll(Candidates(secrets, n, group, false, true));
       }
+    } else {
+      const std::vector<Candidate> candidates = Candidates(secrets, n, group, true, true);
+      if (root) {
+        for (std::size_t k = 0; k < candidates.size(); ++k) rootTotal += others(k) ? 0 : n;
+      }
+      tryAll(candidates);
     }
+    if (root) settle(rootTotal - settled_.load());
     Outcome outcome;
     if (best.Guess() >= 0) {
       outcome = Outcome{best.Value(), true, best.Guess()};
@@ -706,7 +757,7 @@ class Search {
 
   // The total of one guess: exact, or a bound once it reaches what the best asks of it.
   Outcome Evaluate(const Index* secrets, int n, const Candidate& c, int depth, const Best& best,
-                   const Group& group, bool root) {
+                   const Group& group, const std::function<void(int)>* onClass) {
     const int answers = board_.Answers();
     const int win = board_.Win();
     std::array<int, (MaxHoles + 1) * (MaxHoles + 1) + 1> start{};
@@ -745,7 +796,7 @@ class Search {
       total += k.bound;
       classes.push_back(k);
     }
-    if (total >= best.LimitFor(c.guess)) return Outcome{total, false, -1};
+    if (total >= best.LimitFor(c.rank)) return Outcome{total, false, -1};
     // The largest first: it tells soonest whether the guess can win.
     std::sort(classes.begin(), classes.end(), [](const Class& x, const Class& y) {
       return x.size != y.size ? x.size > y.size : x.from < y.from;
@@ -754,14 +805,14 @@ class Search {
         group.Trivial() ? group : Stabilizer(group, board_.Pegs(c.guess), board_.Holes());
     for (std::size_t k = 0; k < classes.size(); ++k) {
       const Class& cls = classes[k];
-      const int limit = best.LimitFor(c.guess);
+      const int limit = best.LimitFor(c.rank);
       if (total >= limit) return Outcome{total, false, -1};
       const Outcome outcome = Solve(&sorted[cls.from], cls.size, cls.print, Deeper(depth),
                                     limit - (total - cls.bound), child, false, nullptr);
       total += outcome.value - cls.bound;
       if (!outcome.exact) return Outcome{std::max(total, limit), false, -1};
+      if (onClass) (*onClass)(cls.size);
     }
-    (void)root;
     return Outcome{total, true, c.guess};
   }
 

@@ -38,8 +38,8 @@ struct OptimalResult {
   std::int64_t total = 0;
   // The searches of a set of secrets that were not settled at once by a bound or the memory.
   std::int64_t nodes = 0;
-  // The strategy: at each node the lowest code, in the natural order, of those that reach the
-  // least total there.
+  // The strategy: at each node, of the codes that reach the least total there, one still
+  // possible if any, and of those the lowest in the natural order.
   StrategyTree tree;
   // With shares: the lowest bound proven for this share's first guesses when none was found.
   std::int64_t bound = 0;
