@@ -116,6 +116,8 @@ class Board {
   int LowerBound(int n) const { return lowerBound_[n]; }
   // The least total for n secrets when the guess is none of them: every secret needs another.
   int OutsideBound(int n) const { return n + EvenSplit(n); }
+  // What a class of n secrets adds to the bound when it grows by one.
+  int Marginal(int n) const { return lowerBound_[n + 1] - lowerBound_[n]; }
   // The most secrets that `depth` more guesses can find.
   int Capacity(int depth) const { return depth >= Unlimited ? count_ + 1 : capacity_[depth]; }
   const std::int8_t* Pegs(int index) const {
@@ -574,7 +576,8 @@ class Search {
  private:
   static std::size_t MemoBucketsLog2(int count) {
     // Room for about 16 million sets (512 MB) where the search is long, less where it is short.
-    if (count >= 1000) return 22;
+    if (count >= 2000) return 22;
+    if (count >= 1000) return 20;
     if (count >= 200) return 18;
     return 14;
   }
@@ -593,36 +596,52 @@ class Search {
   // The candidates of a set, every code the group leaves lowest with what it can reach at best:
   // the secrets themselves, or the codes outside, or both. A guess outside the set that leaves
   // it whole is no guess. A secret that splits the others into ones comes first and alone:
-  // nothing can do better.
+  // nothing can do better. Those that cannot come below `limit` are left out, the lowest of
+  // their bounds kept in `excluded`.
   std::vector<Candidate> Candidates(const Index* secrets, int n, const Group& group, bool inside,
-                                    bool outside) const {
+                                    bool outside, int limit, int& excluded) const {
     const int answers = board_.Answers();
     const int win = board_.Win();
     std::vector<Candidate> candidates;
     std::array<int, (MaxHoles + 1) * (MaxHoles + 1)> sizes{};
-    const auto judge = [&](int guess) {
+    // What the guess can reach at best: the secrets' count and each class's bound, summed as the
+    // classes grow, so that a guess stops as soon as it reaches `stopAt` (cut short, with a
+    // bound it reached so far). `largest` is the largest class but for the code found, or -1
+    // for a guess outside that leaves the set whole.
+    struct Judged {
+      int bound;
+      int largest;
+      bool cut;
+    };
+    const auto judge = [&](int guess, int stopAt) {
       std::fill(sizes.begin(), sizes.begin() + answers, 0);
-      if (board_.Tabled()) {
-        const std::uint8_t* row = board_.Row(guess);
-        for (int i = 0; i < n; ++i) ++sizes[row[secrets[i]]];
-      } else {
-        for (int i = 0; i < n; ++i) ++sizes[board_.Answer(guess, secrets[i])];
-      }
       int bound = n;
+      const std::uint8_t* row = board_.Tabled() ? board_.Row(guess) : nullptr;
+      for (int i = 0; i < n;) {
+        for (const int end = std::min(n, i + 16); i < end; ++i) {
+          const int a = row ? row[secrets[i]] : board_.Answer(guess, secrets[i]);
+          bound += board_.Marginal(sizes[a]++);
+        }
+        // The code found needs nothing more.
+        if (bound - sizes[win] >= stopAt) return Judged{bound - sizes[win], 0, true};
+      }
+      bound -= sizes[win];
       int largest = 0;
       for (int a = 0; a < answers; ++a) {
-        if (a == win) continue;
-        bound += board_.LowerBound(sizes[a]);
-        largest = std::max(largest, sizes[a]);
+        if (a != win) largest = std::max(largest, sizes[a]);
       }
-      return std::pair<int, int>(bound, sizes[win] == 0 && largest == n ? -1 : largest);
+      return Judged{bound, sizes[win] == 0 && largest == n ? -1 : largest, false};
     };
     const bool trivial = group.Trivial();
     if (inside) {
       for (int i = 0; i < n; ++i) {
-        const auto [bound, largest] = judge(secrets[i]);
+        const auto [bound, largest, cut] = judge(secrets[i], Infinite);
         if (largest <= 1) return {Candidate{bound, secrets[i], RankOf(secrets[i], false)}};
         if (!trivial && !LowestOfOrbit(group, board_.Pegs(secrets[i]), board_.Holes())) continue;
+        if (bound >= limit) {
+          excluded = std::min(excluded, bound);
+          continue;
+        }
         candidates.push_back(Candidate{bound, secrets[i], RankOf(secrets[i], false)});
       }
     }
@@ -634,8 +653,12 @@ class Search {
           continue;
         }
         if (!trivial && !LowestOfOrbit(group, board_.Pegs(guess), board_.Holes())) continue;
-        const auto [bound, largest] = judge(guess);
-        if (largest < 0) continue;
+        const auto [bound, largest, cut] = judge(guess, limit);
+        if (!cut && largest < 0) continue;
+        if (bound >= limit) {
+          excluded = std::min(excluded, bound);
+          continue;
+        }
         candidates.push_back(Candidate{bound, guess, RankOf(guess, true)});
       }
     }
@@ -731,13 +754,17 @@ class Search {
     // A small set tries its own secrets first: a code outside needs at least a guess more for
     // each secret, and at the same total a secret wins, so often the others need no look.
     if (n <= 2 * board_.Classes()) {
-      const std::vector<Candidate> inside = Candidates(secrets, n, group, true, false);
-      tryAll(inside);
+      int excluded = Infinite;
+      tryAll(Candidates(secrets, n, group, true, false, limit, excluded));
       if (best.Value() > board_.OutsideBound(n)) {
-        tryAll(Candidates(secrets, n, group, false, true));
+        tryAll(Candidates(secrets, n, group, false, true, best.Value(), excluded));
       }
+      lower(excluded);
     } else {
-      const std::vector<Candidate> candidates = Candidates(secrets, n, group, true, true);
+      int excluded = Infinite;
+      const std::vector<Candidate> candidates =
+          Candidates(secrets, n, group, true, true, limit, excluded);
+      lower(excluded);
       if (root) {
         for (std::size_t k = 0; k < candidates.size(); ++k) rootTotal += others(k) ? 0 : n;
       }
