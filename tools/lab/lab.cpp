@@ -880,8 +880,8 @@ class SearchProgress {
   void Update(std::int64_t done, std::int64_t total) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (!progress_) {
-      progress_ = std::make_unique<Progress>(err_, terminal_, total, std::chrono::seconds(1),
-                                             "first guesses");
+      // The work of the first guesses is not counted in anything a user would know.
+      progress_ = std::make_unique<Progress>(err_, terminal_, total, std::chrono::seconds(1), "");
     }
     progress_->Update(done);
   }

@@ -36,5 +36,7 @@ void Progress::Update(std::int64_t done) {
        << (percent < 10    ? "  "
            : percent < 100 ? " "
                            : "")
-       << percent << "%  " << done << '/' << total_ << ' ' << unit_ << std::flush;
+       << percent << '%';
+  if (!unit_.empty()) err_ << "  " << done << '/' << total_ << ' ' << unit_;
+  err_ << std::flush;
 }

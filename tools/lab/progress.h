@@ -12,7 +12,7 @@
 class Progress {
  public:
   // `after` is how long the work runs before the bar shows: a second, unless a test says less.
-  // `unit` names what is counted.
+  // `unit` names what is counted; with none, only the share done is shown.
   Progress(std::ostream& err, bool terminal, std::int64_t total,
            std::chrono::steady_clock::duration after = std::chrono::seconds(1),
            std::string unit = "games");
