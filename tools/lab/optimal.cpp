@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -410,15 +411,22 @@ class Pool {
 
   // Runs tasks, its group's or others', until every task of the group has ended.
   void Wait(Group& group) {
+    int idle = 0;
     while (group.pending.load() > 0) {
       Task task;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         if (tasks_.empty()) {
           lock.unlock();
-          std::this_thread::yield();
+          // The group's last tasks run elsewhere: a short wait gives their processors back.
+          if (++idle < 64) {
+            std::this_thread::yield();
+          } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+          }
           continue;
         }
+        idle = 0;
         task = std::move(tasks_.back());
         tasks_.pop_back();
       }

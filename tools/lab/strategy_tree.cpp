@@ -440,8 +440,9 @@ std::string ParseTreeJson(std::string_view text, StrategyTree& tree, TreeFigures
   if (!holes || !colours) {
     return "not a strategy tree: \"holes\" and \"colours\" must be whole numbers from 2 to 10";
   }
-  if (CodeCount(*holes, *colours) > 1000000) {
-    return "not a strategy tree the lab plays: more than 1000000 codes";
+  if (CodeCount(*holes, *colours) > MaxTreeCodes) {
+    return "not a strategy tree the lab plays: sizes have at most " + std::to_string(MaxTreeCodes) +
+           " codes";
   }
   const Json* root = Member(json, "tree");
   if (!root) return "not a strategy tree: there is no \"tree\"";

@@ -56,6 +56,9 @@ std::string TreeJson(const StrategyTree& tree, const TreeFigures& figures);
 // total it says, else one line saying what is wrong and where.
 std::string ParseTreeJson(std::string_view text, StrategyTree& tree, TreeFigures& figures);
 
+// The largest size whose trees are read: every secret is played through the tree to check it.
+constexpr std::int64_t MaxTreeCodes = MaxStrategy1Codes;
+
 // The largest tree file read.
 constexpr std::size_t MaxTreeBytes = 64 * 1024 * 1024;
 
