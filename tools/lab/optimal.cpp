@@ -42,8 +42,10 @@ constexpr int MaxTabledCodes = 8192;
 constexpr int MemoMin = 4;
 // Sets with at least this many secrets share their guesses out among the threads.
 constexpr int ParallelMin = 40;
-// Hole permutations are used up to 8 holes (40320 of them); above, only the colours.
-constexpr int MaxHolePermutations = 40320;
+// The hole permutations kept of a group: all of them up to 8 holes (40320); above, the first so
+// many. A code that no kept permutation makes lower is tried: the lowest of every orbit is among
+// them, with a few more codes where some are left out.
+constexpr std::size_t MaxHolePermutations = 40320;
 
 struct Fingerprint {
   std::uint64_t a = 0;
@@ -124,6 +126,23 @@ class Board {
   const std::int8_t* Pegs(int index) const {
     return &pegs_[static_cast<std::size_t>(index) * holes_];
   }
+  // Whether the code's colours appear in the order 1, 2, 3, ... and in blocks of falling length:
+  // one code of each pattern of repeated colours, the lowest.
+  bool FirstOfPattern(int index) const {
+    const std::int8_t* pegs = Pegs(index);
+    int length = holes_ + 1;
+    int i = 0;
+    int colour = 1;
+    while (i < holes_) {
+      int run = 0;
+      while (i < holes_ && pegs[i] == colour) ++i, ++run;
+      if (run == 0 || run > length) return false;
+      length = run;
+      ++colour;
+    }
+    return true;
+  }
+
   std::uint64_t ZobristA(int index) const { return zobristA_[index]; }
   std::uint64_t ZobristB(int index) const { return zobristB_[index]; }
   bool Tabled() const { return !table_.empty(); }
@@ -150,23 +169,6 @@ class Board {
     const int blacks = packed::Blacks(g.pegs, s.pegs, holes_, packed::HoleBits(holes_));
     const int pins = packed::Pins(g.counts, s.counts);
     return AnswerNumber(blacks, pins - blacks, holes_);
-  }
-
-  // Whether the code's colours appear in the order 1, 2, 3, ... and in blocks of falling length:
-  // one code of each pattern of repeated colours.
-  bool FirstOfPattern(int index) const {
-    const std::int8_t* pegs = Pegs(index);
-    int length = holes_ + 1;
-    int i = 0;
-    int colour = 1;
-    while (i < holes_) {
-      int run = 0;
-      while (i < holes_ && pegs[i] == colour) ++i, ++run;
-      if (run == 0 || run > length) return false;
-      length = run;
-      ++colour;
-    }
-    return true;
   }
 
   int EvenSplit(int m) const {
@@ -201,6 +203,9 @@ struct Group {
   };
   std::vector<Permutation> permutations;  // the identity first
   unsigned freeColours = 0;               // bit c: colour c not used yet
+  // Every permutation of the holes and of the colours, before the first guess: the lowest code
+  // of each pattern of repeated colours stands for all of its orbit.
+  bool whole = false;
 
   bool Trivial() const { return permutations.size() <= 1 && std::popcount(freeColours) <= 1; }
 };
@@ -210,14 +215,13 @@ Group FullGroup(int holes, int colours, bool symmetry) {
   for (int c = 1; c <= colours; ++c) group.freeColours |= 1u << c;
   std::array<std::int8_t, MaxHoles> to{};
   for (int i = 0; i < holes; ++i) to[i] = static_cast<std::int8_t>(i);
-  std::int64_t factorial = 1;
-  for (int i = 2; i <= holes; ++i) factorial *= i;
   do {
     Group::Permutation p;
     p.to = to;
     group.permutations.push_back(p);
-  } while (symmetry && factorial <= MaxHolePermutations &&
+  } while (symmetry && group.permutations.size() < MaxHolePermutations &&
            std::next_permutation(to.begin(), to.begin() + holes));
+  group.whole = symmetry;
   if (!symmetry) group.freeColours = 0;
   return group;
 }
@@ -645,7 +649,7 @@ class Search {
       for (int i = 0; i < n; ++i) {
         const auto [bound, largest, cut] = judge(secrets[i], Infinite);
         if (largest <= 1) return {Candidate{bound, secrets[i], RankOf(secrets[i], false)}};
-        if (!trivial && !LowestOfOrbit(group, board_.Pegs(secrets[i]), board_.Holes())) continue;
+        if (!trivial && !Lowest(group, secrets[i])) continue;
         if (bound >= limit) {
           excluded = std::min(excluded, bound);
           continue;
@@ -660,7 +664,7 @@ class Search {
           ++next;
           continue;
         }
-        if (!trivial && !LowestOfOrbit(group, board_.Pegs(guess), board_.Holes())) continue;
+        if (!trivial && !Lowest(group, guess)) continue;
         const auto [bound, largest, cut] = judge(guess, limit);
         if (!cut && largest < 0) continue;
         if (bound >= limit) {
@@ -672,6 +676,12 @@ class Search {
     }
     std::sort(candidates.begin(), candidates.end(), Sooner);
     return candidates;
+  }
+
+  // Whether the code stands for its orbit under the group.
+  bool Lowest(const Group& group, int code) const {
+    return group.whole ? board_.FirstOfPattern(code)
+                       : LowestOfOrbit(group, board_.Pegs(code), board_.Holes());
   }
 
   // T(S) below the limit, or a bound at least the limit.
