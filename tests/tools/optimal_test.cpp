@@ -288,6 +288,7 @@ TEST(LabOptimal, RefusesWhatItCannotSearchOrPlayWithOneLine) {
        "no strategy finds every one of the 27 secrets within 2 guesses"},
       {{"optimal", "--holes", "3", "--colours", "3", "--tree", scratch / "no/such/folder/t.json"},
        "cannot be written"},
+      {{"optimal", "--holes", "2", "--colours", "2", "--tree", scratch / ""}, "Is a directory"},
       {play(scratch / "missing.json"), "No such file or directory"},
       {play(big), "longer than"},
       {play(Write(scratch / "text.json", "holes 2")), "not JSON: a value was expected at line 1"},

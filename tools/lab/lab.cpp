@@ -2,6 +2,7 @@
 #include "lab.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -918,6 +919,11 @@ int Optimal(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     close(fd);
     unlink(probe.c_str());
+    struct stat there;
+    if (stat(treePath->c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
+      throw BadInput("--tree " + SingleQuoted(*treePath) +
+                     " cannot be written: " + std::strerror(EISDIR));
+    }
   }
   const auto began = std::chrono::steady_clock::now();
   const ReferenceBound reference = BestReference(size, worst, jobs);
