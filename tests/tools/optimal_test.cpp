@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "tools/lab/lab.h"
 #include "tools/lab/strategy_tree.h"
@@ -18,12 +20,19 @@ namespace {
 
 // Every guess tried at every set of secrets still possible, each set worked out once: the least
 // total within `depth` guesses and the guess that reaches it, a secret still possible before any
-// other code and then the lowest, with nothing of the search's bounds, symmetries or tables.
+// other code and then the lowest, with nothing of the search's bounds, symmetries or tables. A
+// set of up to 64 codes is a bit mask.
 class Exhaustive {
  public:
-  Exhaustive(int holes, int colours) : holes_(holes), colours_(colours) {
-    for (std::int64_t i = 0; i < CodeCount(holes, colours); ++i) {
-      codes_.push_back(CodeOfIndex(i, holes, colours));
+  Exhaustive(int holes, int colours)
+      : holes_(holes), count_(static_cast<int>(CodeCount(holes, colours))) {
+    classes_.assign(count_, std::vector<std::uint64_t>((holes + 1) * (holes + 1)));
+    for (int g = 0; g < count_; ++g) {
+      for (int s = 0; s < count_; ++s) {
+        const Answer answer =
+            ScoreGuess(CodeOfIndex(g, holes, colours), CodeOfIndex(s, holes, colours), holes);
+        classes_[g][AnswerNumber(answer.blacks, answer.whites, holes)] |= std::uint64_t{1} << s;
+      }
     }
   }
 
@@ -35,48 +44,40 @@ class Exhaustive {
     bool outside = true;
   };
 
-  Best Solve(const std::vector<int>& secrets, int depth) {
-    if (secrets.empty()) return Best{0, -1, true};
+  Best Solve(std::uint64_t secrets, int depth) {
+    if (secrets == 0) return Best{0, -1, true};
     if (depth == 0) return Best{};
-    const auto key = std::make_pair(secrets, depth);
-    if (const auto found = known_.find(key); found != known_.end()) return found->second;
+    if (const auto found = known_.find({secrets, depth}); found != known_.end()) {
+      return found->second;
+    }
+    const int win = AnswerNumber(holes_, 0, holes_);
     Best best;
-    for (int guess = 0; guess < static_cast<int>(codes_.size()); ++guess) {
-      std::map<std::pair<int, int>, std::vector<int>> classes;
-      bool outside = true;
-      for (const int secret : secrets) {
-        const Answer answer = ScoreGuess(codes_[guess], codes_[secret], holes_);
-        if (answer.blacks == holes_) {
-          outside = false;
-          continue;
-        }
-        classes[{answer.blacks, answer.whites}].push_back(secret);
-      }
-      if (classes.size() == 1 && classes.begin()->second.size() == secrets.size()) continue;
-      int total = static_cast<int>(secrets.size());
-      for (const auto& [answer, members] : classes) {
-        total += Solve(members, depth - 1).total;
+    for (int guess = 0; guess < count_; ++guess) {
+      const bool outside = (secrets & classes_[guess][win]) == 0;
+      int total = std::popcount(secrets);
+      for (int answer = 0; answer < static_cast<int>(classes_[guess].size()); ++answer) {
+        const std::uint64_t members = secrets & classes_[guess][answer];
+        if (answer == win || members == 0) continue;
+        // A guess that leaves the set whole tells nothing.
+        total = members == secrets ? Impossible : total + Solve(members, depth - 1).total;
         if (total >= Impossible) break;
       }
       if (total < best.total || (total == best.total && best.outside && !outside)) {
         best = Best{total, guess, outside};
       }
     }
-    known_[key] = best;
+    known_[{secrets, depth}] = best;
     return best;
   }
 
-  // The tree of the lowest best guesses, for comparison with the search's.
-  void Build(const std::vector<int>& secrets, int depth, StrategyTree& tree, int node) {
+  // The tree of the guesses that win, for comparison with the search's.
+  void Build(std::uint64_t secrets, int depth, StrategyTree& tree, int node) {
     const int guess = Solve(secrets, depth).guess;
     tree.nodes[node].guess = guess;
-    std::map<int, std::vector<int>> classes;
-    for (const int secret : secrets) {
-      const Answer answer = ScoreGuess(codes_[guess], codes_[secret], holes_);
-      if (answer.blacks == holes_) continue;
-      classes[AnswerNumber(answer.blacks, answer.whites, holes_)].push_back(secret);
-    }
-    for (const auto& [answer, members] : classes) {
+    const int win = AnswerNumber(holes_, 0, holes_);
+    for (int answer = 0; answer < static_cast<int>(classes_[guess].size()); ++answer) {
+      const std::uint64_t members = secrets & classes_[guess][answer];
+      if (answer == win || members == 0) continue;
       const int next = static_cast<int>(tree.nodes.size());
       tree.nodes.emplace_back();
       tree.nodes[node].next.emplace_back(answer, next);
@@ -84,17 +85,21 @@ class Exhaustive {
     }
   }
 
-  std::vector<int> All() const {
-    std::vector<int> all(codes_.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    return all;
+  std::uint64_t All() const {
+    return count_ == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count_) - 1;
   }
 
  private:
   int holes_;
-  int colours_;
-  std::vector<Code> codes_;
-  std::map<std::pair<std::vector<int>, int>, Best> known_;
+  int count_;
+  // For each guess and answer number, the codes that give that answer.
+  std::vector<std::vector<std::uint64_t>> classes_;
+  struct KeyHash {
+    std::size_t operator()(const std::pair<std::uint64_t, int>& key) const {
+      return std::hash<std::uint64_t>()(key.first * 0x9e3779b97f4a7c15ull + key.second);
+    }
+  };
+  std::unordered_map<std::pair<std::uint64_t, int>, Best, KeyHash> known_;
 };
 
 std::string Json(const StrategyTree& tree) {
@@ -109,9 +114,11 @@ TEST(Optimal, FindsWhatTryingEveryGuessFindsUpTo64Codes) {
     int colours;
     int worst;
   };
+  // Each size of at most 64 codes, and limits on the worst case that bind or that no strategy
+  // keeps.
   const std::vector<Case> cases = {{2, 2, 0}, {2, 3, 0}, {2, 4, 0}, {2, 5, 0}, {2, 6, 0},
                                    {2, 8, 0}, {3, 2, 0}, {3, 3, 0}, {3, 4, 0}, {4, 2, 0},
-                                   {5, 2, 0}, {6, 2, 0}, {2, 5, 3}, {3, 3, 3}, {3, 4, 3},
+                                   {5, 2, 0}, {6, 2, 0}, {2, 5, 4}, {2, 7, 5}, {3, 3, 3},
                                    {4, 2, 3}, {5, 2, 4}, {6, 2, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.holes) + "x" + std::to_string(c.colours) + " worst " +
@@ -245,6 +252,9 @@ TEST(LabOptimal, PrintsTheProvenTotalAndWritesATreeThatReplaysToIt) {
 }
 
 TEST(LabOptimal, MatchesThePublishedOptimaAtFourHolesAndSixColours) {
+#ifdef VK_SANITIZED_TESTS
+  GTEST_SKIP() << "a minute under the sanitizers: the release build's tests check these figures";
+#endif
   LabRun run = Lab({"optimal", "--holes", "4", "--colours", "6"});
   ASSERT_EQ(run.status, LabOk) << run.err;
   EXPECT_NE(run.out.find("least total 5625 guesses, proven; average 4.340 tries (5625 / 1296 = "
