@@ -50,7 +50,6 @@ constexpr std::size_t MaxHolePermutations = 40320;
 struct Fingerprint {
   std::uint64_t a = 0;
   std::uint64_t b = 0;
-  friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
 };
 
 // The codes of a size, the answers of every pair and the bounds that depend only on counts.

@@ -115,7 +115,9 @@ struct Json {
   enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
   std::string text;  // a string's value, or a number as written
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  // An object's keys in order, and the value of each.
+  std::vector<std::string> keys;
+  std::vector<Json> values;
 };
 
 // Nesting deeper than this is refused: no tree needs it, and the reader recurses.
@@ -191,7 +193,8 @@ class JsonReader {
         Space();
         if (!Take(':')) Fail("':' was expected");
         Space();
-        value.members.emplace_back(std::move(key), Value(depth + 1));
+        value.keys.push_back(std::move(key));
+        value.values.push_back(Value(depth + 1));
         Space();
         if (Take('}')) return value;
         if (!Take(',')) Fail("',' or '}' was expected");
@@ -287,8 +290,8 @@ class JsonReader {
 };
 
 const Json* Member(const Json& object, std::string_view key) {
-  for (const auto& [name, value] : object.members) {
-    if (name == key) return &value;
+  for (std::size_t i = 0; i < object.keys.size(); ++i) {
+    if (object.keys[i] == key) return &object.values[i];
   }
   return nullptr;
 }
@@ -331,7 +334,7 @@ struct TreeBuilder {
   std::string Add(const Json& value, int node) {
     const std::string where = Where(path, tree.holes, tree.colours);
     if (value.kind != Json::Object) return where + ": a node must be an object";
-    for (const auto& [key, member] : value.members) {
+    for (const std::string& key : value.keys) {
       if (key != "guess" && key != "answers") {
         return where + ": a node has only \"guess\" and \"answers\", not " +
                QuotedExcerpt(key, '"');
@@ -353,7 +356,9 @@ struct TreeBuilder {
     const Json* answers = Member(value, "answers");
     if (!answers) return "";
     if (answers->kind != Json::Object) return where + ": \"answers\" must be an object";
-    for (const auto& [key, child] : answers->members) {
+    for (std::size_t i = 0; i < answers->keys.size(); ++i) {
+      const std::string& key = answers->keys[i];
+      const Json& child = answers->values[i];
       const auto pins = Numbers(key, 2, 0, tree.holes);
       if (!pins || (*pins)[0] + (*pins)[1] > tree.holes || (*pins)[0] == tree.holes) {
         return where + ": " + QuotedExcerpt(key, '"') +
@@ -423,7 +428,7 @@ std::string ParseTreeJson(std::string_view text, StrategyTree& tree, TreeFigures
   Json json;
   if (std::string problem = JsonReader(text).Read(json); !problem.empty()) return problem;
   if (json.kind != Json::Object) return "not a strategy tree: the JSON is not an object";
-  for (const auto& [key, value] : json.members) {
+  for (const std::string& key : json.keys) {
     if (key != "holes" && key != "colours" && key != "secrets" && key != "total" && key != "tree") {
       return "not a strategy tree: an unknown key " + QuotedExcerpt(key, '"');
     }
