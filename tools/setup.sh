@@ -20,11 +20,12 @@ VK_WEB_TEST_PACKAGES=(chromium)
 VK_RELEASE_PACKAGES=(dpkg-dev file)
 # What the tests and benchmarks need besides: the test libraries, the formatter, clang and its
 # fuzzing runtime, an X server with no screen, a window manager and the tools that drive them
-# and read the screen back for the tests of the real window, and the checkers of the installed
-# desktop entry, manual pages, software-centre metadata and Debian package.
+# and read the screen back for the tests of the real window, the checkers of the installed
+# desktop entry, manual pages, software-centre metadata and Debian package, and Open MPI, with
+# which the lab for MPI is built and run on a few processes.
 VK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-14
   libclang-rt-14-dev xvfb xdotool openbox wmctrl xauth x11-utils imagemagick desktop-file-utils
-  groff-base appstream lintian)
+  groff-base appstream lintian libopenmpi-dev openmpi-bin)
 
 # Installs those of the given Debian packages that are not installed yet, with sudo when not root.
 vk_install_packages() {

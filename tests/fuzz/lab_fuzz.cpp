@@ -4,9 +4,10 @@
 // with one line on stderr that is short, printable and says nothing on stdout. It never ends
 // with an internal error, and huge numbers are refused, never wrapped.
 //
-// Command lines that would play long (many games, large sizes, every secret or a reference
-// strategy beyond small sizes) are left out, so that each input stays quick; their numbers are
-// refused or taken as the small ones are. Plots go to a folder of the target's own: a --plot
+// Command lines that would play long (many games, large sizes, every secret, a reference
+// strategy or the optimal search beyond small sizes) are left out, so that each input stays
+// quick; their numbers are refused or taken as the small ones are. So are those that write a
+// strategy tree: the fuzzer makes no files. Plots go to a folder of the target's own: a --plot
 // whose file name holds a slash is left out, and a plot written is removed again.
 #include <unistd.h>
 
@@ -49,7 +50,8 @@ bool Long(const Words& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
     everySecret = everySecret || word == "--all";
-    for (const char* name : {"minimax", "parts", "entropy"}) {
+    if (word == "--tree") return true;
+    for (const char* name : {"minimax", "parts", "entropy", "optimal"}) {
       reference = reference || word.find(name) != std::string::npos;
     }
     if (i + 1 == args.size()) break;

@@ -432,6 +432,14 @@ TEST(LabProgress, DrawsABarOnATerminalOnlyAndClearsItAtTheEnd) {
   const std::string bar = "\r[#######-----------------------]  25%  50/200 games";
   EXPECT_EQ(terminal.str(), bar + "\r" + std::string(70, ' ') + "\r");
 
+  // With no unit, only the share done.
+  std::ostringstream share;
+  {
+    Progress progress(share, true, 8, std::chrono::seconds(0), "");
+    progress.Update(2);
+  }
+  EXPECT_EQ(share.str(), "\r[#######-----------------------]  25%\r" + std::string(70, ' ') + "\r");
+
   std::ostringstream file;
   {
     Progress progress(file, false, 200, std::chrono::seconds(0));
