@@ -150,6 +150,11 @@ void Strategy2_Transcription(benchmark::State& state, int holes, int colours) {
 BENCHMARK(ScoreGuess_Engine)->Name("ScoreGuess_Engine/4x6");
 BENCHMARK(ScoreGuess_Transcription)->Name("ScoreGuess_Transcription/4x6");
 
+// The tiny sizes, where a game takes a few hundred nanoseconds and any allocation shows.
+BENCHMARK_CAPTURE(Strategy1_Engine, 2x2, 2, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy1_Transcription, 2x2, 2, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy1_Engine, 2x3, 2, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy1_Transcription, 2x3, 2, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy1_Engine, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy1_Transcription, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy1_Engine, 9x3, 9, 3)->Unit(benchmark::kMillisecond);
@@ -157,6 +162,10 @@ BENCHMARK_CAPTURE(Strategy1_Transcription, 9x3, 9, 3)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(Strategy1_Engine, 4x10, 4, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Strategy1_Transcription, 4x10, 4, 10)->Unit(benchmark::kMillisecond);
 
+BENCHMARK_CAPTURE(Strategy2_Engine, 2x2, 2, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Transcription, 2x2, 2, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Engine, 2x3, 2, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Transcription, 2x3, 2, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy2_Engine, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy2_Transcription, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy2_Engine, 9x3, 9, 3)->Unit(benchmark::kMicrosecond);
