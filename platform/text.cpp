@@ -407,3 +407,26 @@ TextArea TextBox(int x, int y, std::string_view text) {
   }
   return TextArea{left, baseline - height, left + width, baseline};
 }
+
+TextArea TextInkBox(int x, int y, std::string_view text) {
+  const Layout layout = PlacedLayout(x, y, text);
+  GlyphPixels::Style& style = TheGlyphPixels().StyleOf(layout);
+  const ViewPort& view = Library().state.view;
+  TextArea box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  int advance = 0;
+  for (const char c : text) {
+    const StrokeGlyph* glyph = GlyphOf(*layout.font, c);
+    if (glyph == nullptr) continue;
+    const int baseX = view.left + (layout.upward ? layout.originX : layout.originX + advance);
+    const int baseY = view.top + (layout.upward ? layout.originY - advance : layout.originY);
+    const GlyphPixels::Made& made = GlyphPixels::Of(style, layout, static_cast<unsigned char>(c));
+    if (!made.pixels.empty()) {
+      box.left = std::min(box.left, baseX + made.left);
+      box.top = std::min(box.top, baseY + made.top);
+      box.right = std::max(box.right, baseX + made.right);
+      box.bottom = std::max(box.bottom, baseY + made.bottom);
+    }
+    advance += layout.Advance(*glyph);
+  }
+  return box;
+}
