@@ -225,17 +225,30 @@ void ShowComparisonSecret(const Session& session, const Board& board, Comparison
     shown.secret = secret;
     return;
   }
-  // The row's box is one colour but for its pegs, which stand apart: a peg of another colour
-  // is drawn again on the box's colour, in the square that holds it.
+  // The row's box is one colour but for its pegs, which stand apart and all alike: a peg of
+  // another colour is drawn again on the box's colour, in the square that holds it, or put there
+  // as it was drawn before (the pegs of a monochrome monitor carry their letters, which are
+  // written each time).
   const std::int16_t y = RowY(0);
   for (std::uint8_t k = 1; k <= board.holes; ++k) {
-    if (secret[k] == shown.secret[k]) continue;
-    const std::int16_t x = board.PegX(k);
-    FilledBar(static_cast<std::int16_t>(x - PegRadius - 1),
-              static_cast<std::int16_t>(y - PegRadius - 1),
-              static_cast<std::int16_t>(x + PegRadius + 1),
-              static_cast<std::int16_t>(y + PegRadius + 1), SecretRowBoxColour);
-    DrawPeg(session, x, y, static_cast<std::uint8_t>(secret[k]), PegRadius);
+    const int colour = secret[k];
+    if (colour == shown.secret[k]) continue;
+    const auto x = board.PegX(k);
+    const auto left = static_cast<std::int16_t>(x - PegRadius - 1);
+    const auto top = static_cast<std::int16_t>(y - PegRadius - 1);
+    const auto right = static_cast<std::int16_t>(x + PegRadius + 1);
+    const auto bottom = static_cast<std::int16_t>(y + PegRadius + 1);
+    std::vector<std::uint8_t>& peg = shown.pegs[static_cast<std::size_t>(colour)];
+    if (!session.monochromeFlag && !peg.empty()) {
+      PutImage(left, top, peg.data(), CopyPut);
+      continue;
+    }
+    FilledBar(left, top, right, bottom, SecretRowBoxColour);
+    DrawPeg(session, x, y, static_cast<std::uint8_t>(colour), PegRadius);
+    if (!session.monochromeFlag) {
+      peg.resize(ImageSize(left, top, right, bottom));
+      GetImage(left, top, right, bottom, peg.data());
+    }
   }
   shown.secret = secret;
   // The state DrawSecretRow leaves: the outline colour, and the fill of its last peg.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/code.h"
 #include "platform/graphics.h"
@@ -45,6 +46,8 @@ struct ComparisonShown {
   std::array<TextArea, 9> inks{};
   bool secretShown = false;
   Code secret;
+  // Each colour's peg on the row's box, as drawn the first time (on a colour monitor).
+  std::array<std::vector<std::uint8_t>, MaxColours + 1> pegs;
 };
 
 // As ShowComparisonLine, but writes only the figures that differ from those `shown` (every one
