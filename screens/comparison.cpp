@@ -147,11 +147,6 @@ bool Overlap(const TextArea& a, const TextArea& b) {
   return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-TextArea Joined(const TextArea& a, const TextArea& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
 TextArea Within(const TextArea& a, const TextArea& bar) {
   return {std::max(a.left, bar.left), std::max(a.top, bar.top), std::min(a.right, bar.right),
           std::min(a.bottom, bar.bottom)};
@@ -184,17 +179,14 @@ void ShowComparisonChanges(ComparisonShown& shown, const std::string& avgTries1,
     return;
   }
   // Each bar is black but where its figures draw, all in one colour. So it is enough to erase,
-  // within its bar, where a changed figure's old and new texts reach, and to write again every
-  // figure that reaches into what was erased: nothing else in the bars changes. A figure that
-  // reaches out of its bar leaves there what it left before, as a full rewrite does.
+  // within its bar, where a changed figure's old text reaches, and to write the new one and again
+  // every figure that reaches into what was erased: nothing else in the bars changes. A figure
+  // that reaches out of its bar leaves there what it left before, as a full rewrite does.
   std::array<TextArea, 9> erased{};
   int erasedCount = 0;
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (figures[i] == shown.figures[i]) continue;
-    const FigureCell& cell = FigureCells[i];
-    const TextArea ink = InkOf(cell, figures[i]);
-    const TextArea area = Within(Joined(shown.inks[i], ink), cell.bar);
-    shown.inks[i] = ink;
+    const TextArea area = Within(shown.inks[i], FigureCells[i].bar);
     if (area.left > area.right || area.top > area.bottom) continue;
     FilledBar(static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
               static_cast<std::int16_t>(area.right), static_cast<std::int16_t>(area.bottom), 0);
@@ -207,7 +199,7 @@ void ShowComparisonChanges(ComparisonShown& shown, const std::string& avgTries1,
     if (!write) continue;
     const FigureCell& cell = FigureCells[i];
     SetTextStyle(cell.font, HorizDir, cell.size);
-    OutTextXY(cell.x, cell.y, figures[i]);
+    shown.inks[i] = OutTextXYInked(cell.x, cell.y, figures[i]);
   }
   shown.figures = figures;
   // The state ShowComparisonLine leaves.
