@@ -30,7 +30,7 @@ int Setting(const char* name, int otherwise) {
   const int value = EM_ASM_INT(
       {
         const text = new URLSearchParams(location.search).get(UTF8ToString($0));
-        if (text == = null || text.length == = 0 || text.length > 9) return -1;
+        if (text == null || text.length == 0 || text.length > 9) return -1;
         for (const c of text) {
           if (c < '0' || c > '9') return -1;
         }
