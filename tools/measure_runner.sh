@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# The whole program against the engine alone: a series of 32767 compared games at 4 holes x 6
-# colours played by the headless runner from a user's clicks (tools/measure/compare_32767.script:
-# the count and "Ok", the table drawn after every game, the right button looked at in every
-# search), and the same number of games from the same seed by the lab tool on one thread. Both on
-# one core, the best of three runs each, and the ratio runner / lab. (The runner draws the frames'
+# The whole program against the engine alone: a series of 32767 compared games, at 4 holes x 6
+# colours unless --size says otherwise, played by the headless runner from a user's clicks (the
+# count and "Ok": the table drawn after every game, the right button looked at in every search),
+# and the same number of games from the same seed by the lab tool on one thread. Both on one
+# core, the best of three runs each, and the ratio runner / lab. (The runner draws the frames'
 # twelve colours before its first secret, so the games are as many and alike, not the same.)
 # --quick plays 300 games once each, only to show that the tool still works.
 #
-# tools/measure_runner.sh [--quick] [BUILD_DIR]   (default build/release, built if missing)
+# tools/measure_runner.sh [--quick] [--size HOLES COLOURS] [BUILD_DIR]
+#   (default build/release, built if missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-quick=0
-if [ "${1:-}" = --quick ]; then
-  quick=1
+quick=0 holes=4 colours=6
+while [ $# -gt 0 ]; do
+  case $1 in
+    --quick) quick=1 ;;
+    --size)
+      holes=$2 colours=$3
+      shift 2
+      ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 build=${1:-$root/build/release}
 runner=$build/shell/vorlen-kesh-headless
 lab=$build/tools/lab/vorlen-kesh-lab
@@ -22,15 +30,14 @@ if [ ! -x "$runner" ] || [ ! -x "$lab" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" --target vorlen-kesh-headless vorlen-kesh-lab >/dev/null
 fi
-games=32767 runs=3 script=$root/tools/measure/compare_32767.script
+games=32767 runs=3
+[ "$quick" = 1 ] && games=300 runs=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if [ "$quick" = 1 ]; then
-  games=300 runs=1 script=$work/compare.script
-  printf '%s\n' 'choose monitor colour' 'await Quit to DOS' 'choose menu 4' 'await level' \
-    'choose size 4 6' 'await games ?' "count $games" 'await Hit right key of mouse' \
-    'press right' 'release right' 'await Quit to DOS' 'choose menu 7' >"$script"
-fi
+script=$work/compare.script
+printf '%s\n' 'choose monitor colour' 'await Quit to DOS' 'choose menu 4' 'await level' \
+  "choose size $holes $colours" 'await games ?' "count $games" 'await Hit right key of mouse' \
+  'press right' 'release right' 'await Quit to DOS' 'choose menu 7' >"$script"
 # The first core this shell may run on.
 core=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //; s/[,-].*//') || core=
 pin=()
@@ -55,8 +62,10 @@ best() {
   echo "$least"
 }
 played=$(best "$runner" --seed 5 --script "$script" -- introoff endoff)
-alone=$(best "$lab" compare --holes 4 --colours 6 --games "$games" --seed 5 --jobs 1)
-awk -v r="$played" -v l="$alone" -v g="$games" -v n="$runs" -v c="${core:-any}" 'BEGIN {
-  printf "%d compared games at 4 x 6 on core %s, the best of %d: the runner %.3f s, the lab %.3f s,",
-    g, c, n, r, l
+alone=$(best "$lab" compare --holes "$holes" --colours "$colours" --games "$games" --seed 5 \
+  --jobs 1)
+awk -v r="$played" -v l="$alone" -v g="$games" -v n="$runs" -v c="${core:-any}" \
+  -v size="$holes x $colours" 'BEGIN {
+  printf "%d compared games at %s on core %s, the best of %d: the runner %.3f s, the lab %.3f s,",
+    g, size, c, n, r, l
   printf " %.2fx\n", (l > 0 ? r / l : 0) }'
