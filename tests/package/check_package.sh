@@ -121,7 +121,7 @@ awk -v v="$version" '$2 != v' "$work/versions" | grep . && fail "not every place
 date=$(sed -n "s/^## $version (\(.*\))$/\1/p" "$src/NEWS.md")
 grep -qF "<release version=\"$version\" date=\"$date\"" "$metainfo" ||
   fail "the metainfo's release is not dated $date (NEWS.md)"
-zcat "$root/usr/share/man/man6/vorlen-kesh.6.gz" | head -1 | grep -qF "\"$date\"" ||
+zcat "$root/usr/share/man/man6/vorlen-kesh.6.gz" | sed -n 1p | grep -qF "\"$date\"" ||
   fail "the manual page is not dated $date"
 
 echo "== Installed with apt, removed again"
