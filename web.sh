@@ -20,14 +20,16 @@ if [ "$action" != serve ]; then
   export NODE_PATH=/usr/share/nodejs
   # The build-time generators run on this machine: fontgen is built natively first.
   vk_configure web-tools -DCMAKE_BUILD_TYPE=Release -DVK_TESTS=OFF -DVK_BENCHMARKS=OFF
-  cmake --build "$VK_ROOT/build/web-tools" --parallel "$(nproc)" --target fontgen
+  cmake --build "$VK_ROOT/build/web-tools" --parallel "$(nproc)" --target fontgen icongen
   emcmake cmake -S "$VK_ROOT" -B "$VK_ROOT/build/web-wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVK_FONTGEN="$VK_ROOT/build/web-tools/tools/fontgen/fontgen" -DVK_REPRODUCIBLE=ON >/dev/null
+    -DVK_FONTGEN="$VK_ROOT/build/web-tools/tools/fontgen/fontgen" \
+    -DVK_ICONGEN="$VK_ROOT/build/web-tools/tools/icongen/icongen" -DVK_REPRODUCIBLE=ON >/dev/null
   cmake --build "$VK_ROOT/build/web-wasm" --parallel "$(nproc)"
   rm -rf "$VK_ROOT/build/web"
   mkdir -p "$VK_ROOT/build/web"
   cp "$VK_ROOT/build/web-wasm/shell/index.html" "$VK_ROOT/build/web-wasm/shell/vorlen-kesh.js" \
-    "$VK_ROOT/build/web-wasm/shell/vorlen-kesh.wasm" "$VK_ROOT/build/web/"
+    "$VK_ROOT/build/web-wasm/shell/vorlen-kesh.wasm" \
+    "$VK_ROOT/build/web-wasm/shell/vorlen-kesh-64.png" "$VK_ROOT/build/web/"
   echo "The page is in $VK_ROOT/build/web/"
 fi
 [ "$action" = build ] && exit 0

@@ -53,6 +53,9 @@ Board DrawBoard(const Session& session, std::uint8_t holes, std::uint8_t colours
 void DrawPeg(const Session& session, std::int16_t x, std::int16_t y, std::uint8_t colour,
              std::uint8_t radius);
 
+// The colour of the secret-row box under its pegs or holes.
+constexpr std::uint8_t SecretRowBoxColour = 14;
+
 // Repaints the secret-row box: empty peg holes for mode 'n', the pegs of the code otherwise.
 void DrawSecretRow(const Session& session, const Board& board, Code code, char mode);
 

@@ -1,4 +1,6 @@
 // vorlen-kesh: the game in a window, with sound.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop/memory_reserve.h"
+#include "platform/desktop/output_file.h"
 #include "platform/desktop/standard_output.h"
 #include "platform/quoted.h"
 #include "platform/runtime.h"
@@ -35,18 +38,20 @@ int Run(int argc, char** argv) {
       break;
   }
 
-  const std::optional<std::string> settingsPath = ProcessSettingsPath();
-  const RunSettings run = SettingsForRun(settingsPath, line.settings, line.save);
+  const std::optional<SettingsPlace> settingsPlace = ProcessSettingsPlace();
+  const RunSettings run = SettingsForRun(settingsPlace, line.settings, line.save);
   for (const std::string& message : run.messages) std::fprintf(stderr, "%s\n", message.c_str());
 
-  // The screens' announcements, for a tool driving the window; a file that cannot be written is
-  // refused before anything opens.
+  // The screens' announcements, for a tool driving the window; a file that cannot be written, or
+  // a pipe that nothing reads, is refused before anything opens.
   std::FILE* screens = nullptr;
   if (!line.screensPath.empty()) {
-    screens = std::fopen(line.screensPath.c_str(), "we");
+    const int fd = OpenOutputFile(line.screensPath);
+    if (fd >= 0) screens = fdopen(fd, "w");
     if (!screens) {
       std::fprintf(stderr, "%s: --screens: %s: %s\n", std::string(Program).c_str(),
-                   ShownInLine(line.screensPath).c_str(), std::strerror(errno));
+                   ShownInLine(line.screensPath).c_str(), OpenOutputProblem(errno).c_str());
+      if (fd >= 0) close(fd);
       return 2;
     }
   }
@@ -57,8 +62,8 @@ int Run(int argc, char** argv) {
   options.mute = run.settings.mute;
   options.filter = run.settings.filter;
   // The player's switch is kept for the next runs; a problem that stays is told once.
-  options.fullscreenChanged = [settingsPath, told = std::string()](bool fullscreen) mutable {
-    const std::string problem = KeepFullscreen(settingsPath, fullscreen);
+  options.fullscreenChanged = [settingsPlace, told = std::string()](bool fullscreen) mutable {
+    const std::string problem = KeepFullscreen(settingsPlace, fullscreen);
     if (!problem.empty() && problem != told) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       std::fflush(stderr);

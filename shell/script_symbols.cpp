@@ -1,9 +1,13 @@
 // Symbolic script lines on the screens' places.
 #include "shell/script_symbols.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "platform/host.h"
+#include "platform/quoted.h"
 #include "screens/places.h"
 
 namespace {
@@ -40,9 +44,69 @@ AnnouncedScreen ReadAnnouncedScreen(const std::string& announcement) {
   return shown;
 }
 
+std::optional<AnnouncedScreen> ReadScreenName(const std::string& text, std::string& error) {
+  // The screens as they announce themselves; the board and the comparison with their size.
+  static constexpr struct {
+    std::string_view name;
+    bool sized;
+  } Screens[] = {{"intro", false},      {"monitor", false},   {"menu", false},
+                 {"difficulty", false}, {"names", false},     {"board", true},
+                 {"count", false},      {"comparison", true}, {"end", false}};
+  std::vector<std::string> words;
+  std::istringstream split(text);
+  for (std::string word; split >> word;) words.push_back(word);
+  const auto* screen = std::find_if(std::begin(Screens), std::end(Screens), [&](const auto& s) {
+    return !words.empty() && words[0] == s.name;
+  });
+  if (screen == std::end(Screens)) {
+    error = "no screen is called " + QuotedExcerpt(text) +
+            ": intro, monitor, menu, difficulty, names, board H C, count, comparison H C, end";
+    return std::nullopt;
+  }
+  const std::size_t taken = screen->sized ? 3 : 1;
+  AnnouncedScreen shown;
+  shown.name = words[0];
+  if (screen->sized) {
+    // Sizes the game plays: 2 to 10 holes and colours.
+    for (std::size_t i = 1; i <= 2; ++i) {
+      const char* what = i == 1 ? "holes" : "colours";
+      if (i >= words.size()) {
+        error = "the " + shown.name + " screen needs its holes and colours (" + shown.name +
+                " H C), each from 2 to 10";
+        return std::nullopt;
+      }
+      const std::string& word = words[i];
+      if (word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(word) < 2 || std::stoi(word) > 10) {
+        error = "the " + shown.name + " screen's " + what + " go from 2 to 10, not " +
+                QuotedExcerpt(word);
+        return std::nullopt;
+      }
+    }
+    shown.holes = std::stoi(words[1]);
+    shown.colours = std::stoi(words[2]);
+  }
+  if (words.size() > taken) {
+    std::string more = words[taken];
+    for (std::size_t i = taken + 1; i < words.size(); ++i) more += ' ' + words[i];
+    error = "the " + shown.name + " screen takes " +
+            (screen->sized ? "nothing after its holes and colours" : "nothing after its name") +
+            ", not " + QuotedExcerpt(more);
+    return std::nullopt;
+  }
+  return shown;
+}
+
 std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const ScriptPlace& place,
                                                  std::string& error) {
-  const AnnouncedScreen shown = ReadAnnouncedScreen(place.screen);
+  // Before the first screen there is none; a screen that is named (by --where) is one that the
+  // game announces, at a size that it plays.
+  AnnouncedScreen shown;
+  if (!place.screen.empty()) {
+    const std::optional<AnnouncedScreen> named = ReadScreenName(place.screen, error);
+    if (!named) return std::nullopt;
+    shown = *named;
+  }
   Expansion out;
   auto on = [&](const char* screen, const char* line) {
     if (shown.name == screen) return true;

@@ -16,6 +16,10 @@ struct AnnouncedScreen {
   int colours = 0;
 };
 AnnouncedScreen ReadAnnouncedScreen(const std::string& announcement);
+// A screen named as the game announces it ("menu", "board 4 6"): one of the game's screens, the
+// board and the comparison with holes and colours from 2 to 10, and nothing more; else nothing,
+// and in `error` what is wrong with it.
+std::optional<AnnouncedScreen> ReadScreenName(const std::string& text, std::string& error);
 
 // The actions of a symbolic line on the screen where the script stands: a click is a move, a
 // press and a release of the left button; a drag a move to the colour column, a press, a move

@@ -109,6 +109,8 @@ std::optional<int> ParseScale(std::string_view text) {
 
 ParsedSettings ParseSettings(std::string_view text) {
   ParsedSettings parsed;
+  // The mark that some editors put at the start of a UTF-8 file is no part of its first line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   if (const std::optional<std::string> why = NotText(text)) {
     parsed.problems.push_back({0, *why});
     return parsed;
@@ -187,6 +189,24 @@ std::optional<std::string> SettingsPath(const std::optional<std::string>& home,
   }
   if (folder != "/") folder += '/';
   return folder + "vorlen-kesh/settings.ini";
+}
+
+std::optional<std::string> SettingsHome(const std::optional<std::string>& home,
+                                        const std::optional<std::string>& configHome) {
+  if (Absolute(configHome) || !Absolute(home)) return std::nullopt;
+  return WithoutTrailingSlashes(*home);
+}
+
+bool IsTemporarySettingsName(std::string_view name, std::string_view file) {
+  if (name.size() != file.size() + 7 || !name.starts_with(file) || name[file.size()] != '.') {
+    return false;
+  }
+  for (const char c : name.substr(file.size() + 1)) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string SettingsProblemsLine(const std::string& path,

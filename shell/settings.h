@@ -17,7 +17,8 @@
 // unknown keys are left alone, so that a later version's settings do no harm. A later line of a
 // key overrides an earlier one. Each line stands alone: a line that cannot be read is left out and
 // the others count. A file that is not text (a NUL or another control character but tab, CR and
-// LF) or is longer than MaxSettingsBytes is not read at all.
+// LF) or is longer than MaxSettingsBytes is not read at all. A UTF-8 byte order mark at the start
+// is skipped.
 #pragma once
 
 #include <cstddef>
@@ -84,6 +85,16 @@ std::string FormatSettings(const Settings& settings);
 // would depend on where the game was started).
 std::optional<std::string> SettingsPath(const std::optional<std::string>& home,
                                         const std::optional<std::string>& configHome);
+
+// The folder that must be there already for the settings file to be written: the home, when the
+// file is under $HOME/.config (a home that does not exist is not made); nothing when the file is
+// under XDG_CONFIG_HOME, which is made with its parents as XDG asks, or when there is no file.
+std::optional<std::string> SettingsHome(const std::optional<std::string>& home,
+                                        const std::optional<std::string>& configHome);
+
+// Whether `name` is one of the temporary files that a write of the settings file `file` makes
+// beside it: the file's name, a dot and six letters or digits ("settings.ini.Xa9kQ2").
+bool IsTemporarySettingsName(std::string_view name, std::string_view file);
 
 // The one line for stderr about the problems of the file at `path`, or "" when there are none.
 std::string SettingsProblemsLine(const std::string& path,

@@ -1,6 +1,7 @@
 // The settings file on the disk, with POSIX calls, each of whose failures becomes a line.
 #include "shell/settings_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/desktop/file_descriptor.h"
 #include "platform/quoted.h"
@@ -65,14 +67,35 @@ int WriteAll(int fd, const std::string& text) {
   return 0;
 }
 
+// Removes the temporary files of writes of the settings file `file` in `folder` that never
+// ended (a game killed while it wrote): the user's own regular files of that pattern, older than
+// TemporaryFilesKept, so that another game's write under way is left alone. Whatever cannot be
+// looked at or removed stays.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& file) {
+  DIR* entries = opendir(folder.c_str());
+  if (!entries) return;
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(entries)) {
+    if (!IsTemporarySettingsName(entry->d_name, file)) continue;
+    struct stat status {};
+    if (fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) continue;
+    if (now - status.st_mtime <= TemporaryFilesKept) continue;
+    unlinkat(dirfd(entries), entry->d_name, 0);
+  }
+  closedir(entries);
+}
+
 }  // namespace
 
-std::optional<std::string> ProcessSettingsPath() {
+std::optional<SettingsPlace> ProcessSettingsPlace() {
   std::optional<std::string> home;
   std::optional<std::string> configHome;
   if (const char* value = std::getenv("HOME")) home = value;
   if (const char* value = std::getenv("XDG_CONFIG_HOME")) configHome = value;
-  return SettingsPath(home, configHome);
+  const std::optional<std::string> path = SettingsPath(home, configHome);
+  if (!path) return std::nullopt;
+  return SettingsPlace(*path, SettingsHome(home, configHome).value_or(""));
 }
 
 SettingsFileRead ReadSettingsFile(const std::string& path) {
@@ -123,13 +146,26 @@ SettingsFileRead ReadSettingsFile(const std::string& path) {
   return result;
 }
 
-std::string WriteSettingsFile(const std::string& path, const Settings& settings) {
+std::string WriteSettingsFile(const SettingsPlace& place, const Settings& settings) {
+  const std::string& path = place.path;
   const std::string notSaved = "vorlen-kesh: settings not saved to " + ShownInLine(path) + ": ";
   if (path.size() >= PATH_MAX) return notSaved + ErrorText(ENAMETOOLONG);
+  if (!place.home.empty()) {
+    // A home that is not there is not made here: the user's HOME names the wrong place.
+    struct stat status {};
+    const int error = stat(place.home.c_str(), &status) != 0 ? errno
+                      : S_ISDIR(status.st_mode)              ? 0
+                                                             : ENOTDIR;
+    const std::string home = "the home folder " + ShownInLine(place.home);
+    if (error == ENOENT) return notSaved + home + " does not exist";
+    if (error == ENOTDIR) return notSaved + home + " is not a folder";
+    if (error != 0) return notSaved + home + ": " + ErrorText(error);
+  }
   const std::string folder = FolderOf(path);
   if (const int error = MakeFolders(folder)) {
     return notSaved + "cannot make the folder " + ShownInLine(folder) + ": " + ErrorText(error);
   }
+  RemoveStaleTemporaries(folder, path.substr(path.rfind('/') + 1));
 
   // A name of its own beside the file, so that the rename stays within one file system.
   std::string temporary = path + ".XXXXXX";
@@ -151,33 +187,33 @@ std::string WriteSettingsFile(const std::string& path, const Settings& settings)
   return "";
 }
 
-RunSettings SettingsForRun(const std::optional<std::string>& path, const SettingsChoice& given,
+RunSettings SettingsForRun(const std::optional<SettingsPlace>& place, const SettingsChoice& given,
                            bool save) {
   RunSettings run;
   Settings kept;
-  if (path) {
-    SettingsFileRead read = ReadSettingsFile(*path);
+  if (place) {
+    SettingsFileRead read = ReadSettingsFile(place->path);
     kept = read.settings;
     if (!read.problem.empty()) run.messages.push_back(std::move(read.problem));
   }
   run.settings = Merged(kept, given);
   if (save) {
-    if (!path) {
+    if (!place) {
       run.messages.push_back(NoFolder);
-    } else if (std::string problem = WriteSettingsFile(*path, run.settings); !problem.empty()) {
+    } else if (std::string problem = WriteSettingsFile(*place, run.settings); !problem.empty()) {
       run.messages.push_back(std::move(problem));
     } else {
-      run.messages.push_back("vorlen-kesh: settings saved to " + ShownInLine(*path));
+      run.messages.push_back("vorlen-kesh: settings saved to " + ShownInLine(place->path));
     }
   }
   return run;
 }
 
-std::string KeepFullscreen(const std::optional<std::string>& path, bool fullscreen) {
-  if (!path) return NoFolder;
+std::string KeepFullscreen(const std::optional<SettingsPlace>& place, bool fullscreen) {
+  if (!place) return NoFolder;
   // What the file holds now (another run may have saved since), whose problems were told at the
   // start; the new file replaces it.
-  Settings settings = ReadSettingsFile(*path).settings;
+  Settings settings = ReadSettingsFile(place->path).settings;
   settings.fullscreen = fullscreen;
-  return WriteSettingsFile(*path, settings);
+  return WriteSettingsFile(*place, settings);
 }

@@ -5,13 +5,24 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/settings.h"
 
-// The settings file of this process, from HOME and XDG_CONFIG_HOME (see SettingsPath); nothing
-// when neither names an absolute folder.
-std::optional<std::string> ProcessSettingsPath();
+// Where the settings file is: its path, and the home that must be there already for it to be
+// written (SettingsHome; empty when there is none to wait for).
+struct SettingsPlace {
+  // A path alone, with no home to look for: a file the caller names.
+  SettingsPlace(std::string path, std::string home = "")
+      : path(std::move(path)), home(std::move(home)) {}
+  std::string path;
+  std::string home;
+};
+
+// The settings file of this process, from HOME and XDG_CONFIG_HOME (see SettingsPath and
+// SettingsHome); nothing when neither names an absolute folder.
+std::optional<SettingsPlace> ProcessSettingsPlace();
 
 struct SettingsFileRead {
   Settings settings;    // the defaults, with what could be read
@@ -27,9 +38,14 @@ SettingsFileRead ReadSettingsFile(const std::string& path);
 
 // Writes the settings over the file, atomically: a new file in the same folder, synced to the
 // disk, then renamed over the old one (which is replaced, even a link). The folder is made with
-// its parents when missing, with mode 0700 as XDG asks of new folders for the user's settings.
-// Gives "" when it is written, else the line for stderr.
-std::string WriteSettingsFile(const std::string& path, const Settings& settings);
+// its parents when missing, with mode 0700 as XDG asks of new folders for the user's settings,
+// but never the place's home: where that is missing nothing is written. Temporary files of such
+// writes that a killed game left beside the file, older than a minute (TemporaryFilesKept), are
+// removed. Gives "" when it is written, else the line for stderr.
+std::string WriteSettingsFile(const SettingsPlace& place, const Settings& settings);
+
+// How long a temporary file beside the settings file is taken for another game's write under way.
+constexpr int TemporaryFilesKept = 60;  // seconds
 
 struct RunSettings {
   Settings settings;                  // what this run uses
@@ -38,11 +54,11 @@ struct RunSettings {
 
 // The settings of this run: the defaults, then the file's, then those given on the command line.
 // With `save`, what is given goes into the file too, over what it holds, and a line says where.
-// Without a file (`path` empty) the defaults and the command line count; asked to save, a line
+// Without a file (`place` empty) the defaults and the command line count; asked to save, a line
 // says that there is nowhere to.
-RunSettings SettingsForRun(const std::optional<std::string>& path, const SettingsChoice& given,
+RunSettings SettingsForRun(const std::optional<SettingsPlace>& place, const SettingsChoice& given,
                            bool save);
 
 // The player switched the screen (F11): the file's settings as they are now, with this one
 // changed, written. Gives "" when it is kept, else the line for stderr.
-std::string KeepFullscreen(const std::optional<std::string>& path, bool fullscreen);
+std::string KeepFullscreen(const std::optional<SettingsPlace>& place, bool fullscreen);

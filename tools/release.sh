@@ -58,7 +58,7 @@ if [ -x "$VK_ROOT/web.sh" ]; then
   rm -rf "$VK_ROOT/build/$web"
   mkdir -p "$VK_ROOT/build/$web"
   cp "$VK_ROOT"/build/web/index.html "$VK_ROOT"/build/web/*.js "$VK_ROOT"/build/web/*.wasm \
-    "$VK_ROOT/build/$web/"
+    "$VK_ROOT"/build/web/*.png "$VK_ROOT/build/$web/"
   tar -C "$VK_ROOT/build" --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
     --numeric-owner --mode=u=rwX,go=rX --format=gnu -cf - "$web" | gzip -9n >"$dist/$web.tar.gz"
   echo "$dist/$web.tar.gz"

@@ -4,9 +4,10 @@
 VK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building the game and the lab tool needs: the compilers, the font data that becomes the
-# program's stroked fonts, FreeType to read the outline font at build time, libpng.
+# program's stroked fonts, FreeType to read the outline font at build time, libpng; cairo, which
+# draws the lab's plots, found with pkg-config.
 VK_BUILD_PACKAGES=(cmake ninja-build g++ hershey-fonts-data fonts-dejavu-core libfreetype-dev
-  libpng-dev libsdl2-dev)
+  libpng-dev libsdl2-dev libcairo2-dev pkg-config)
 # What building the web page needs besides (web.sh): Debian's emscripten, whose optimiser runs on
 # node with Debian's acorn. Nothing is fetched at build time (emscripten's ports are not used).
 VK_WEB_PACKAGES=(emscripten node-acorn nodejs)
@@ -19,11 +20,12 @@ VK_WEB_TEST_PACKAGES=(chromium)
 VK_RELEASE_PACKAGES=(dpkg-dev file)
 # What the tests and benchmarks need besides: the test libraries, the formatter, clang and its
 # fuzzing runtime, an X server with no screen, a window manager and the tools that drive them
-# and read the screen back for the tests of the real window, and the checkers of the installed
-# desktop entry, manual pages, software-centre metadata and Debian package.
+# and read the screen back for the tests of the real window, the checkers of the installed
+# desktop entry, manual pages, software-centre metadata and Debian package, and Open MPI, with
+# which the lab for MPI is built and run on a few processes.
 VK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-14
   libclang-rt-14-dev xvfb xdotool openbox wmctrl xauth x11-utils imagemagick desktop-file-utils
-  groff-base appstream lintian)
+  groff-base appstream lintian libopenmpi-dev openmpi-bin)
 
 # Installs those of the given Debian packages that are not installed yet, with sudo when not root.
 vk_install_packages() {

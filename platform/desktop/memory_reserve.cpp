@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 
+#include "platform/desktop/process_start.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -31,6 +32,7 @@ bool HoldMemoryReserve() {
 }
 
 int GuardedMain(const char* program, const std::function<int()>& run) {
+  PrepareProcess();
   // No allocation in the messages: memory may well have run out.
   if (!HoldMemoryReserve()) {
     std::fprintf(stderr, "%s: out of memory\n", program);

@@ -10,7 +10,8 @@
 // and ends with OutOfMemoryExit. GuardedMain calls it first.
 bool HoldMemoryReserve();
 
-// The whole of a program's main: takes the reserve, then runs `run` and returns its status.
+// The whole of a program's main: prepares the process (PrepareProcess, before anything is
+// opened), takes the reserve, then runs `run` and returns its status.
 // Memory that runs out, before `run` or inside it, is the one line "PROGRAM: out of memory" and
 // OutOfMemoryExit; anything else thrown is "PROGRAM: " and its text, with status 1. (The game
 // catches what it throws itself and ends through the exit chain; this is for what comes before.)

@@ -11,6 +11,12 @@ constexpr int OutputFailedExit = 1;
 // writes one line on stderr, "PROGRAM: write error: REASON", and returns false.
 bool StandardOutputWritten(std::string_view program);
 
+// Makes std::cout write to descriptor 1 through a buffer that keeps the reason of its first write
+// that failed, so that StandardOutputWritten can tell it at the end however much has run since
+// (a pipe whose reader went away long before). For a program that writes its output through
+// std::cout only; called before anything is written.
+void KeepStandardOutputReason();
+
 // `status`, or OutputFailedExit when the output could not be written: what a program returns
 // from main after writing its output.
 int StatusAfterOutput(std::string_view program, int status);

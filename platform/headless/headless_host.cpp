@@ -221,6 +221,8 @@ void HeadlessHost::End(int code) {
     errno = 0;
     trace_->flush();
     if (!*trace_) {
+      // A stream that failed long ago keeps only that it failed; its buffer may still say why.
+      if (errno == 0) trace_->rdbuf()->pubsync();
       const int error = errno;
       std::fprintf(stderr, "vorlen-kesh-headless: the trace could not be written%s%s\n",
                    error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");

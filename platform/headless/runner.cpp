@@ -3,6 +3,7 @@
 #include "platform/headless/runner.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -10,12 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <thread>
 
 #include "platform/desktop/file_text.h"
+#include "platform/desktop/output_file.h"
 #include "platform/desktop/standard_output.h"
 #include "platform/graphics.h"
 #include "platform/quoted.h"
@@ -58,6 +59,11 @@ std::optional<Number> ReadNumber(std::string_view text) {
   if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
   return value;
 }
+
+// Every option of the runner's own.
+constexpr std::array<std::string_view, 10> RunnerOptionNames = {
+    "--help",  "--boxes",     "--where",  "--script", "--trace",
+    "--clock", "--fail-link", "--monkey", "--events", "--seed"};
 
 constexpr const char* Usage =
     "usage: vorlen-kesh-headless [--script FILE] [--trace FILE] [--clock HH:MM:SS.CC]\n"
@@ -106,6 +112,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
                                                 std::string& error) {
   RunnerOptions options;
   bool eventsGiven = false;
+  bool separated = false;  // the options ended with "--"
   std::size_t i = 0;
   auto value = [&](const std::string& option) -> std::optional<std::string> {
     if (i + 1 >= args.size()) {
@@ -118,6 +125,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     const std::string& arg = args[i];
     if (arg == "--") {
       ++i;
+      separated = true;
       break;
     }
     if (arg == "--help") {
@@ -186,12 +194,27 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       break;
     }
   }
+  // A word that the runner does not know ends its options, and the program takes the rest; an
+  // option of the runner's among those words was meant for it, and would be lost.
+  for (std::size_t j = i; !separated && j < args.size() && args[j] != "--"; ++j) {
+    if (std::find(RunnerOptionNames.begin(), RunnerOptionNames.end(), args[j]) !=
+        RunnerOptionNames.end()) {
+      error = args[j] + " after " + QuotedExcerpt(args[i]) +
+              ", a word for the program: the runner's options come first";
+      return std::nullopt;
+    }
+  }
   if (eventsGiven && !options.monkeySeed) {
     error = "--events goes with --monkey";
     return std::nullopt;
   }
   options.programArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())),
                              args.end());
+  if (options.whereScreen && !options.programArgs.empty()) {
+    error = "--where takes a screen and a line, and nothing after them: not " +
+            QuotedExcerpt(options.programArgs.front());
+    return std::nullopt;
+  }
   return options;
 }
 
@@ -273,14 +296,15 @@ int RunRunner(const std::vector<std::string>& args, const Program& program, cons
   }
 
   // The trace lives until the process ends, which it does inside the program.
-  static std::unique_ptr<std::ofstream> trace;
+  static std::unique_ptr<OutputFile> trace;
   if (options->tracePath) {
-    trace = std::make_unique<std::ofstream>(*options->tracePath);
-    if (!*trace) {
+    const int fd = OpenOutputFile(*options->tracePath);
+    if (fd < 0) {
       std::cerr << "vorlen-kesh-headless: cannot write the trace " << ShownName(*options->tracePath)
-                << ": " << std::strerror(errno) << '\n';
+                << ": " << OpenOutputProblem(errno) << '\n';
       return ExitUsage;
     }
+    trace = std::make_unique<OutputFile>(fd);
   }
 
   // The program's input: the script player, with random play after the script.
@@ -291,7 +315,8 @@ int RunRunner(const std::vector<std::string>& args, const Program& program, cons
     return ExitUsage;
   }
   static std::unique_ptr<HeadlessHost> host;
-  host = std::make_unique<HeadlessHost>(options->clock, options->seed, trace.get());
+  host = std::make_unique<HeadlessHost>(options->clock, options->seed,
+                                        trace ? &trace->Stream() : nullptr);
   host->SetInputSource(source.get());
   host->TraceTextBoxes(options->boxes);
   SetHost(host.get());

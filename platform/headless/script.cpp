@@ -58,11 +58,26 @@ std::optional<std::int64_t> Number(std::string_view word, std::int64_t min, std:
   return value;
 }
 
+// What is wrong with a word of a line: `wanted`, and the word given when there is one.
+std::string Wanted(std::string_view wanted, std::string_view given) {
+  std::string message(wanted);
+  if (!given.empty()) message += ", not " + QuotedExcerpt(given);
+  return message;
+}
+
+// What is wrong with a line that goes on after all it takes.
+std::string TooMuch(std::string_view line, std::string_view rest) {
+  return std::string(line) + " takes nothing after it, not " + QuotedExcerpt(rest);
+}
+
 // A symbolic line: the action in the game's terms and its numbers, each checked against its
 // range; the message of what is wrong, or empty.
 std::string ReadSymbol(std::string_view command, std::string_view rest, Action& action) {
+  // The next word as a number in low..high; `word` is the word, for a message.
+  std::string_view word;
   auto number = [&](std::int64_t low, std::int64_t high) -> std::optional<int> {
-    const auto value = Number(TakeWord(rest), low, high);
+    word = TakeWord(rest);
+    const auto value = Number(word, low, high);
     if (!value) return std::nullopt;
     return static_cast<int>(*value);
   };
@@ -71,68 +86,80 @@ std::string ReadSymbol(std::string_view command, std::string_view rest, Action& 
     if (what == "menu") {
       action.symbol = Symbol::Menu;
       const auto item = number(1, 7);
-      if (!item || !rest.empty()) return "choose menu needs an item from 1 to 7";
+      if (!item) return Wanted("choose menu needs an item from 1 to 7", word);
+      if (!rest.empty()) return TooMuch("choose menu " + std::to_string(*item), rest);
       action.args[0] = *item;
       return "";
     }
     if (what == "monitor") {
       action.symbol = Symbol::Monitor;
       const std::string_view type = TakeWord(rest);
-      if ((type != "colour" && type != "mono") || !rest.empty()) {
-        return "choose monitor needs colour or mono";
+      if (type != "colour" && type != "mono") {
+        return Wanted("choose monitor needs colour or mono", type);
       }
+      if (!rest.empty()) return TooMuch("choose monitor " + std::string(type), rest);
       action.args[0] = type == "colour" ? 1 : 0;
       return "";
     }
     if (what == "size") {
       action.symbol = Symbol::Size;
       const auto holes = number(1, 10);
+      if (!holes) return Wanted("choose size needs holes and colours from 1 to 10", word);
       const auto colours = number(1, 10);
-      if (!holes || !colours || !rest.empty()) {
-        return "choose size needs holes and colours from 1 to 10";
-      }
+      if (!colours) return Wanted("choose size needs holes and colours from 1 to 10", word);
+      if (!rest.empty())
+        return TooMuch("choose size " + std::to_string(*holes) + ' ' + std::to_string(*colours),
+                       rest);
       action.args = {*holes, *colours, 0};
       return "";
     }
-    return "choose needs menu, monitor or size";
+    return Wanted("choose needs menu, monitor or size", what);
   }
   if (command == "count") {
     action.symbol = Symbol::Count;
     const auto games = number(0, 32767);
-    if (!games || !rest.empty()) return "count needs a number of games from 0 to 32767";
+    if (!games) return Wanted("count needs a number of games from 0 to 32767", word);
+    if (!rest.empty()) return TooMuch("count " + std::to_string(*games), rest);
     action.args[0] = *games;
     return "";
   }
   if (command == "drag") {
     action.symbol = Symbol::Drag;
+    constexpr std::string_view Form = "drag needs colour K to hole H, and may add row R (0 to 12)";
     const std::string_view colourWord = TakeWord(rest);
     const auto colour = number(1, 10);
     const std::string_view to = TakeWord(rest);
     const std::string_view holeWord = TakeWord(rest);
     const auto hole = number(1, 10);
-    std::optional<int> row = -1;
+    if (colourWord != "colour" || !colour || to != "to" || holeWord != "hole" || !hole) {
+      return std::string(Form);
+    }
+    int row = -1;
     if (!rest.empty()) {
-      if (TakeWord(rest) != "row") row.reset();
-      if (row) row = number(0, 12);
+      const std::string line =
+          "drag colour " + std::to_string(*colour) + " to hole " + std::to_string(*hole);
+      const std::string_view afterHole = rest;
+      if (TakeWord(rest) != "row") {
+        return Wanted(line + " may add only row R (0 to 12)", Trim(afterHole));
+      }
+      const auto given = number(0, 12);
+      if (!given) return Wanted("drag: row needs a number from 0 to 12", word);
+      if (!rest.empty()) return TooMuch(line + " row " + std::to_string(*given), rest);
+      row = *given;
     }
-    if (colourWord != "colour" || !colour || to != "to" || holeWord != "hole" || !hole || !row ||
-        !rest.empty()) {
-      return "drag needs colour K to hole H, and may add row R (0 to 12)";
-    }
-    action.args = {*colour, *hole, *row};
+    action.args = {*colour, *hole, row};
     return "";
   }
   if (command == "pin") {
     action.symbol = Symbol::Pin;
     const std::string_view colour = TakeWord(rest);
-    if ((colour != "black" && colour != "white") || !rest.empty()) {
-      return "pin needs black or white";
-    }
+    if (colour != "black" && colour != "white") return Wanted("pin needs black or white", colour);
+    if (!rest.empty()) return TooMuch("pin " + std::string(colour), rest);
     action.args[0] = colour == "black" ? 1 : 0;
     return "";
   }
   action.symbol = Symbol::Title;
-  if (!rest.empty()) return "title takes nothing after it";
+  if (!rest.empty()) return TooMuch("title", rest);
   return "";
 }
 

@@ -23,6 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/hosting/speaker_synth.h"
 #include "platform/runtime.h"
+#include "platform/sdl/display_closed.h"
 #include "platform/sdl/display_fd.h"
 #include "platform/sdl/end_request.h"
 #include "platform/sdl/key_mapping.h"
@@ -260,6 +261,7 @@ bool SdlHost::OpenScreen(std::string& reason) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
+  EndWhenTheDisplayCloses(window_);
   SDL_SetWindowMinimumSize(window_, ScreenWidth / 2, ScreenHeight / 2);
   displayFd_ = DisplayFd(window_);
   SDL_ShowCursor(SDL_DISABLE);

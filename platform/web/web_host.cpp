@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -29,6 +30,9 @@ constexpr double WaitStepMs = 30;
 constexpr std::size_t MaxKeys = 32;
 // A poll without events is answered from the clock as read this many polls before at most.
 constexpr int QuickPolls = 64;
+// The longest wait when only an event can end it: the program then looks again, and waits again.
+constexpr double LongestWaitMs = 60000;
+constexpr double MsPerDay = 24.0 * 60 * 60 * 1000;
 
 double NowMs() {
   return emscripten_get_now();
@@ -55,6 +59,7 @@ WebHost::WebHost()
     : composed_(std::make_unique<ScreenIndices>()),
       rgba_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4) {
   vk_page_start(&pendingEvents_);
+  visible_ = vk_page_visible() != 0;
   lastYieldMs_ = NowMs();
 }
 
@@ -113,8 +118,15 @@ void WebHost::TakeEvents() {
         break;
       }
       case PageEvent::Resumed:
-        // Back from the background: the tick goes on from now.
+        // Back from the background: the tick goes on from now, and gives the sound back.
         if (tickHandler_) nextTickMs_ = NowMs() + TickPeriodMs;
+        if (!visible_ && startingUp_) hiddenMs_ += NowMs() - hiddenSinceMs_;
+        visible_ = true;
+        soundBack_ = true;
+        break;
+      case PageEvent::Hidden:
+        if (visible_) hiddenSinceMs_ = NowMs();
+        visible_ = false;
         break;
     }
   }
@@ -129,13 +141,22 @@ void WebHost::RunTicks(double nowMs) {
     inTick_ = true;
     tickMs_ = nextTickMs_;
     tickHandler_();
+    if (soundBack_ && visible_) {
+      soundBack_ = false;
+      vk_page_sound_back(tickMs_);
+    }
     inTick_ = false;
     nextTickMs_ += TickPeriodMs;
   }
 }
 
+bool WebHost::TickAwaited() const {
+  // Seen again, the tick gives the sound back even when nothing plays.
+  return tickHandler_ && (!tickIdle_ || !tickIdle_() || soundBack_);
+}
+
 double WebHost::UntilNextTick(double nowMs, double longest) const {
-  if (!tickHandler_) return longest;
+  if (!TickAwaited()) return longest;
   return std::clamp(nextTickMs_ - nowMs, 0.0, longest);
 }
 
@@ -146,6 +167,19 @@ void WebHost::Wait(double ms) {
   Service();
 }
 
+void WebHost::WaitForInput() {
+  // The program only polls when nothing but reads of the input came since the last such wait:
+  // no delay, clock, drawing, sound or cursor of its own. Then only an event (or the tick, while
+  // it plays, or a change of the pointer that time brings) can change what it reads.
+  const std::uint64_t changes = TheScreen().changes;
+  const bool onlyPolls = activity_ == activityAtWait_ && changes == changesAtWait_;
+  activityAtWait_ = activity_;
+  changesAtWait_ = changes;
+  const double now = NowMs();
+  const bool quiet = onlyPolls && !pointer_.HasNews();
+  Wait(UntilNextTick(now, quiet ? LongestWaitMs : WaitStepMs));
+}
+
 void WebHost::YieldIfDue() {
   if (NowMs() - lastYieldMs_ >= YieldIntervalMs) Wait(0);
 }
@@ -154,6 +188,11 @@ void WebHost::YieldIfDue() {
 
 bool WebHost::OpenScreen(std::string& reason) {
   (void)reason;
+  if (!startedUp_ && !startingUp_) {
+    // From here to the first screen the game calibrates its speed: only while it is seen.
+    startingUp_ = true;
+    hiddenSinceMs_ = NowMs();
+  }
   if (!open_) {
     open_ = true;
     shown_ = false;
@@ -169,10 +208,16 @@ void WebHost::CloseScreen() {
   pointer_.Clear();
   NoteButtons();
   keys_.clear();
+  if (readingKeys_) vk_page_keys(0);
+  readingKeys_ = false;
+  onBoard_ = false;
+  TellRightButton();
 }
 
 void WebHost::SetCursor(const CursorOverlay& cursor) {
+  Busy();
   cursor_ = cursor;
+  TellRightButton();
 }
 
 bool WebHost::PictureChanged() const {
@@ -212,6 +257,7 @@ void WebHost::Show() {
 }
 
 void WebHost::Present() {
+  Busy();
   Service();
   if (open_ && PictureChanged()) Show();
   YieldIfDue();
@@ -232,7 +278,7 @@ PointerState WebHost::ReadPointer(bool mayWait) {
   }
   Service();
   if (!pointer_.HasNews()) {
-    Wait(UntilNextTick(NowMs(), WaitStepMs));
+    WaitForInput();
   } else {
     YieldIfDue();
   }
@@ -260,17 +306,20 @@ void WebHost::NoteButtons() {
 }
 
 void WebHost::MovePointer(int x, int y) {
+  Busy();
   // Motion that came before the move must not undo it.
   TakeEvents();
   pointer_.Placed(x, y);
 }
 
 void WebHost::ConfinePointer(const ScreenRect& area) {
+  Busy();
   pointer_.Confine(area);
 }
 
 void WebHost::PushKey(int key) {
-  if (keys_.size() < MaxKeys) keys_.push_back(key);
+  // Keys typed while no screen reads them are not kept for the next that does.
+  if (readingKeys_ && keys_.size() < MaxKeys) keys_.push_back(key);
 }
 
 int WebHost::ReadKey() {
@@ -283,13 +332,55 @@ int WebHost::ReadKey() {
     }
     // No screen to type on: as with no user at a terminal, Enter.
     if (!open_) return 13;
-    Wait(UntilNextTick(NowMs(), WaitStepMs));
+    // Only a key can end this wait (or the tick, while it plays).
+    Wait(UntilNextTick(NowMs(), LongestWaitMs));
   }
+}
+
+void WebHost::TellRightButton() {
+  // On the board the right button ends the game, but where the game waits for it under its own
+  // cursor (the letters D X, the only cursor of the board with its hot spot at 7, 7), which goes
+  // back to the menu.
+  const bool ends = onBoard_ && !(cursor_.hotX == 7 && cursor_.hotY == 7);
+  if (ends == rightEnds_) return;
+  rightEnds_ = ends;
+  vk_page_right_ends(ends ? 1 : 0);
 }
 
 // --- Time ---
 
+double WebHost::StartUpMs() const {
+  const double now = NowMs();
+  return now - hiddenMs_ - (visible_ ? 0 : now - hiddenSinceMs_);
+}
+
+void WebHost::WaitUntilSeen() {
+  Service();
+  if (visible_) return;
+  const std::string_view what = "until seen";
+  vk_page_announce("hold", what.data(), static_cast<int>(what.size()));
+  while (!visible_) Wait(LongestWaitMs);
+  vk_page_announce("hold", "", 0);
+}
+
+void WebHost::DelayStartingUp(int ms) {
+  WaitUntilSeen();
+  const double deadline = StartUpMs() + ms;
+  for (;;) {
+    Service();
+    if (!visible_) WaitUntilSeen();
+    const double now = StartUpMs();
+    if (now >= deadline) return;
+    Wait(UntilNextTick(NowMs(), deadline - now));
+  }
+}
+
 void WebHost::Delay(int ms) {
+  Busy();
+  if (startingUp_) {
+    DelayStartingUp(ms);
+    return;
+  }
   const double deadline = NowMs() + ms;
   for (;;) {
     Service();
@@ -300,14 +391,21 @@ void WebHost::Delay(int ms) {
 }
 
 TimeOfDay WebHost::Now() {
+  Busy();
+  if (startingUp_) WaitUntilSeen();
   Service();
   int fields[4] = {};
   vk_page_time_of_day(fields);
+  // The time of day less the time the page was hidden while the game started.
+  double ms = ((fields[0] * 60.0 + fields[1]) * 60 + std::min(fields[2], 59)) * 1000 + fields[3];
+  ms = std::fmod(ms - hiddenMs_, MsPerDay);
+  if (ms < 0) ms += MsPerDay;
+  const auto whole = static_cast<std::int64_t>(ms);
   TimeOfDay time;
-  time.hour = static_cast<std::uint16_t>(fields[0]);
-  time.minute = static_cast<std::uint16_t>(fields[1]);
-  time.second = static_cast<std::uint16_t>(std::min(fields[2], 59));
-  time.hundredths = static_cast<std::uint16_t>(fields[3] / 10);
+  time.hour = static_cast<std::uint16_t>(whole / 3600000);
+  time.minute = static_cast<std::uint16_t>(whole / 60000 % 60);
+  time.second = static_cast<std::uint16_t>(whole / 1000 % 60);
+  time.hundredths = static_cast<std::uint16_t>(whole % 1000 / 10);
   return time;
 }
 
@@ -319,6 +417,7 @@ bool WebHost::SeedOverride(std::uint64_t& seed) {
 }
 
 void WebHost::SetTickHandler(void (*handler)()) {
+  Busy();
   if (handler && !tickHandler_) nextTickMs_ = NowMs() + TickPeriodMs;
   tickHandler_ = handler;
 }
@@ -326,6 +425,7 @@ void WebHost::SetTickHandler(void (*handler)()) {
 // --- Sound ---
 
 void WebHost::Speaker(double hz, bool music, int value) {
+  if (!inTick_) Busy();
   vk_page_tone(hz, music ? 1 : 0, value, inTick_ ? tickMs_ : NowMs());
 }
 
@@ -354,10 +454,25 @@ void WebHost::SpeakerOff() {
 // --- Announcements ---
 
 void WebHost::ScreenShown(std::string_view name) {
+  Busy();
+  if (startingUp_) {
+    startingUp_ = false;
+    startedUp_ = true;
+  }
   vk_page_announce("screen", name.data(), static_cast<int>(name.size()));
+  // The names screen is the one that reads the keyboard.
+  const bool reading = name == "names";
+  if (reading != readingKeys_) {
+    readingKeys_ = reading;
+    keys_.clear();
+    vk_page_keys(reading ? 1 : 0);
+  }
+  onBoard_ = name.substr(0, 6) == "board ";
+  TellRightButton();
 }
 
 void WebHost::EntryStarted(int row) {
+  Busy();
   const std::string text = std::to_string(row);
   vk_page_announce("row", text.data(), static_cast<int>(text.size()));
 }
@@ -365,6 +480,7 @@ void WebHost::EntryStarted(int row) {
 // --- Text screen ---
 
 void WebHost::TextWrite(std::string_view text) {
+  Busy();
   vk_page_text(text.data(), static_cast<int>(text.size()));
 }
 

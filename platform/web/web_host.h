@@ -38,6 +38,9 @@ class WebHost final : public Host {
   TimeOfDay Now() override;
   bool SeedOverride(std::uint64_t& seed) override;
   void SetTickHandler(void (*handler)()) override;
+  // While the tick handler has nothing to do at the coming ticks, the host's waits are not cut
+  // short for the tick. Unset, the tick is always awaited.
+  void SetTickIdleTest(bool (*idle)()) override { tickIdle_ = idle; }
 
   void Tone(int hz) override;
   void ToneOff() override;
@@ -66,6 +69,17 @@ class WebHost final : public Host {
   void RunTicks(double nowMs);
   // Gives the browser its turn for at most `ms`, the picture shown first.
   void Wait(double ms);
+  // A wait of a read for input with nothing new: for WaitStepMs while the program does anything
+  // between its reads, for as long as no event comes while it only polls.
+  void WaitForInput();
+  // During the start-up, the page's clock less the time the page was hidden: the speed
+  // calibration counts only the time it is seen.
+  double StartUpMs() const;
+  void WaitUntilSeen();
+  void DelayStartingUp(int ms);
+  // Something the program did besides reading the input: a poll that follows it may depend on
+  // the time.
+  void Busy() { ++activity_; }
   // Between the steps of work that does not wait: a turn for the browser once YieldIntervalMs
   // has passed since the last.
   void YieldIfDue();
@@ -76,12 +90,15 @@ class WebHost final : public Host {
   bool QuickPoll();
   // How long a wait may last before the next tick is due.
   double UntilNextTick(double nowMs, double longest) const;
+  bool TickAwaited() const;
   // The speaker sounds `hz` from now, or from the tick's time inside the tick; `value` is the
   // tone's Hz or the music player's divisor, 0 when it stops, for the page's record.
   void Speaker(double hz, bool music, int value);
   bool PictureChanged() const;
   void Show();
   void PushKey(int key);
+  // Tells the page whether the right button, given by touch, ends the game now.
+  void TellRightButton();
 
   volatile int pendingEvents_ = 0;  // kept by the page
   // Only the program's thread runs on the page: while the program polls, nothing can come in, so
@@ -95,11 +112,29 @@ class WebHost final : public Host {
   PointerEvents pointer_;
   CursorOverlay cursor_;
   std::deque<int> keys_;
+  bool readingKeys_ = false;  // a screen reads the keyboard: only then are keys kept
+  bool onBoard_ = false;
+  bool rightEnds_ = false;
+
+  // The page seen or hidden, and the time it was hidden from the opening of the screen to the
+  // first screen shown: the start-up, when the speed is calibrated.
+  bool visible_ = true;
+  bool startingUp_ = false;
+  bool startedUp_ = false;
+  double hiddenMs_ = 0;
+  double hiddenSinceMs_ = 0;
+  bool soundBack_ = false;  // seen again: the next tick gives the page its sound back
+
+  // Polls for input with nothing else between them.
+  std::uint64_t activity_ = 0;
+  std::uint64_t activityAtWait_ = ~std::uint64_t{0};
+  std::uint64_t changesAtWait_ = 0;
 
   bool toneOn_ = false;
   bool speakerOn_ = false;
 
   void (*tickHandler_)() = nullptr;
+  bool (*tickIdle_)() = nullptr;
   double nextTickMs_ = 0;
   double tickMs_ = 0;  // the time of the tick being run, while it runs
   bool inTick_ = false;

@@ -4,15 +4,21 @@
 // with one line on stderr that is short, printable and says nothing on stdout. It never ends
 // with an internal error, and huge numbers are refused, never wrapped.
 //
-// Command lines that would play long (many games, large sizes, every secret or a reference
-// strategy beyond small sizes) are left out, so that each input stays quick; their numbers are
-// refused or taken as the small ones are.
+// Command lines that would play long (many games, large sizes, every secret, a reference
+// strategy or the optimal search beyond small sizes) are left out, so that each input stays
+// quick; their numbers are refused or taken as the small ones are. So are those that write a
+// strategy tree: the fuzzer makes no files. Plots go to a folder of the target's own: a --plot
+// whose file name holds a slash is left out, and a plot written is removed again.
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -44,7 +50,8 @@ bool Long(const Words& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
     everySecret = everySecret || word == "--all";
-    for (const char* name : {"minimax", "parts", "entropy"}) {
+    if (word == "--tree") return true;
+    for (const char* name : {"minimax", "parts", "entropy", "optimal"}) {
       reference = reference || word.find(name) != std::string::npos;
     }
     if (i + 1 == args.size()) break;
@@ -64,15 +71,43 @@ bool Long(const Words& args) {
   return (everySecret || reference) && (!sized || largest > 4);
 }
 
+// The file names of --plot, or nothing when one would leave the target's folder.
+std::optional<Words> PlotFiles(const Words& args) {
+  Words files;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != "--plot") continue;
+    if (args[i + 1].find('/') != std::string::npos) return std::nullopt;
+    files.push_back(args[i + 1]);
+  }
+  return files;
+}
+
+// The folder of the plots, made at the start in the temporary folder and removed, empty, at the
+// end.
+std::string plotFolder;
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  plotFolder = (std::filesystem::temp_directory_path() / "vorlen-kesh-lab-fuzz-XXXXXX").string();
+  if (mkdtemp(plotFolder.data()) == nullptr || chdir(plotFolder.c_str()) != 0) {
+    std::perror("a folder for the plots");
+    std::abort();
+  }
+  std::atexit([] { rmdir(plotFolder.c_str()); });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Words args = WordsOf(data, size);
   if (Long(args)) return 0;
+  const std::optional<Words> plots = PlotFiles(args);
+  if (!plots) return 0;
 
   std::ostringstream out;
   std::ostringstream err;
   const int status = LabMain(args, out, err);
+  for (const std::string& file : *plots) std::remove(file.c_str());
   const std::string said = out.str();
   const std::string complaint = err.str();
   switch (status) {

@@ -7,7 +7,9 @@
 // "auto" and --filter "whole" or "sharp" (as the next word or after "="), "--" hands every word
 // after it to the game, and every other word goes to the game unchanged and in order. The runner's:
 // what it hands the program is the tail of its arguments, never starting with an option unless
-// after "--", and a command line it takes whole takes "--" and any words after it too. A refusal is
+// after "--" and never holding one of its own before a "--" unless after "--", nothing with
+// --where, and a command line it takes whole takes "--" and any words after it too (but with
+// --where, which takes nothing after its line). A refusal is
 // one line of printable text that shows the user's word quoted. The game's words switch a card off
 // only when written exactly.
 #include <algorithm>
@@ -176,6 +178,14 @@ void CheckWindow(const Words& args) {
   }
 }
 
+bool IsRunnerOption(const std::string& word) {
+  for (const char* option : {"--help", "--boxes", "--where", "--script", "--trace", "--clock",
+                             "--fail-link", "--monkey", "--events", "--seed"}) {
+    if (word == option) return true;
+  }
+  return false;
+}
+
 void CheckRunner(const Words& args) {
   std::string error;
   const auto options = ParseRunnerOptions(args, error);
@@ -201,11 +211,16 @@ void CheckRunner(const Words& args) {
   if (!std::equal(rest.begin(), rest.end(), args.begin() + static_cast<std::ptrdiff_t>(start))) {
     Fail("the runner handed on other than the tail of its arguments", args);
   }
-  if (!rest.empty() && rest[0].rfind("--", 0) == 0 && (start == 0 || args[start - 1] != "--")) {
+  const bool separated = start > 0 && args[start - 1] == "--";
+  if (!rest.empty() && rest[0].rfind("--", 0) == 0 && !separated) {
     Fail("the runner handed on an option", args);
   }
+  for (std::size_t i = 0; !separated && i < rest.size() && rest[i] != "--"; ++i) {
+    if (IsRunnerOption(rest[i])) Fail("the runner handed on one of its own options", args);
+  }
+  if (options->whereScreen && !rest.empty()) Fail("--where took words after its line", args);
   // Options taken whole, with nothing for the program: "--" and any words after it are handed on.
-  if (rest.empty() && !HasWord(args, "--")) {
+  if (rest.empty() && !HasWord(args, "--") && !options->whereScreen) {
     Words more = args;
     more.push_back("--");
     more.insert(more.end(), args.begin(), args.end());

@@ -1,5 +1,6 @@
 // Fuzzes the settings file's reader on texts of any bytes, against its rules as settings.h states
-// them, transcribed line by line: a file that is not text is not read at all; otherwise each line
+// them, transcribed line by line: a file that is not text is not read at all; otherwise a byte
+// order mark at its start is skipped, and each line
 // stands alone, with '#' and ';' starting comments, sections in brackets of which only [window]
 // counts (and what comes before the first), the known keys with their values, a bad line left
 // out and counted on its line. Whatever it reads is written out and read back the same, and its
@@ -45,6 +46,7 @@ Expected ByTheRules(std::string_view text) {
     expected.badLines = {0};
     return expected;
   }
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::string_view> lines;
   for (std::size_t from = 0; from < text.size();) {
     const std::size_t end = std::min(text.find('\n', from), text.size());

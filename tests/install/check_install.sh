@@ -88,7 +88,7 @@ help=$("$prefix/$bindir/vorlen-kesh" --help)
 for word in $(grep -oE -- '--[a-z]+|\b[a-z]+off\b' <<<"$help" | sort -u) F11 F12; do
   grep -qF -- "$word" "$prefix/vorlen-kesh.txt" || fail "vorlen-kesh.6 does not describe $word"
 done
-for command in trace consistent compare; do
+for command in trace consistent compare optimal; do
   grep -q "^ *$command" "$prefix/vorlen-kesh-lab.txt" ||
     fail "vorlen-kesh-lab.6 does not describe $command"
 done

@@ -31,9 +31,10 @@ echo "== The package's fields"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vorlen-kesh ] || fail "Package: $(field Package)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-# Computed from the programs' libraries: at least the window's SDL and the C++ library.
+# Computed from the programs' libraries: at least the window's SDL, the lab's cairo and the C++
+# library.
 depends=$(field Depends)
-for library in libsdl2-2.0-0 libpng16-16 libstdc++6 libc6; do
+for library in libsdl2-2.0-0 libpng16-16 libcairo2 libstdc++6 libc6; do
   [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
 done
 description=$(field Description)
@@ -66,6 +67,13 @@ lab=$("$root/usr/games/vorlen-kesh-lab" --version 2>&1)
 grep -qF "Dr. A. V. Hershey" "$root/usr/share/doc/vorlen-kesh/copyright" &&
   grep -qF "Bitstream Vera is a trademark" "$root/usr/share/doc/vorlen-kesh/copyright" ||
   fail "the copyright file lacks the fonts' notices"
+# Machine-readable, with the project's own licence for everything the package holds.
+copyright=$root/usr/share/doc/vorlen-kesh/copyright
+head -n 1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+  grep -qxF 'License: Expat' "$copyright" && grep -qF 'Permission is hereby granted' "$copyright" ||
+  fail "the copyright file is not machine-readable with the MIT licence"
+grep -qF '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo has no project licence"
 
 echo "== The software-centre metadata and the desktop entry"
 metainfo=$root/usr/share/metainfo/$id.metainfo.xml
@@ -113,7 +121,7 @@ awk -v v="$version" '$2 != v' "$work/versions" | grep . && fail "not every place
 date=$(sed -n "s/^## $version (\(.*\))$/\1/p" "$src/NEWS.md")
 grep -qF "<release version=\"$version\" date=\"$date\"" "$metainfo" ||
   fail "the metainfo's release is not dated $date (NEWS.md)"
-zcat "$root/usr/share/man/man6/vorlen-kesh.6.gz" | head -1 | grep -qF "\"$date\"" ||
+zcat "$root/usr/share/man/man6/vorlen-kesh.6.gz" | sed -n 1p | grep -qF "\"$date\"" ||
   fail "the manual page is not dated $date"
 
 echo "== Installed with apt, removed again"

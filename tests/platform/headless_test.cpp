@@ -134,6 +134,32 @@ TEST(ScriptReader, ReportsTheFirstLineItCannotRead) {
   }
 }
 
+TEST(ScriptReader, SaysWhatIsWrongWithALineInTheGamesTerms) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"pin white to hole 2", "pin white takes nothing after it, not \"to hole 2\""},
+      {"pin red", "pin needs black or white, not \"red\""},
+      {"pin", "pin needs black or white"},
+      {"choose menu 2 3", "choose menu 2 takes nothing after it, not \"3\""},
+      {"choose menu 9", "choose menu needs an item from 1 to 7, not \"9\""},
+      {"choose monitor colour x", "choose monitor colour takes nothing after it, not \"x\""},
+      {"choose size 4 6 7", "choose size 4 6 takes nothing after it, not \"7\""},
+      {"choose size 4 11", "choose size needs holes and colours from 1 to 10, not \"11\""},
+      {"choose frobs", "choose needs menu, monitor or size, not \"frobs\""},
+      {"count 5 6", "count 5 takes nothing after it, not \"6\""},
+      {"drag colour 1 to hole 2 line 1",
+       "drag colour 1 to hole 2 may add only row R (0 to 12), not \"line 1\""},
+      {"drag colour 1 to hole 2 row 13", "drag: row needs a number from 0 to 12, not \"13\""},
+      {"drag colour 1 to hole 2 row 3 x",
+       "drag colour 1 to hole 2 row 3 takes nothing after it, not \"x\""},
+      {"title now", "title takes nothing after it, not \"now\""},
+  };
+  for (const auto& [source, message] : cases) {
+    ScriptError error;
+    EXPECT_FALSE(ReadScript(source, error)) << source;
+    EXPECT_EQ(error.message, message) << source;
+  }
+}
+
 TEST(ScriptReader, QuotesTheUsersWordsAndRefusesControlCharactersToType) {
   using namespace std::string_literals;
   const std::pair<std::string, std::string> cases[] = {
@@ -217,6 +243,11 @@ TEST(RunnerOptions, RefusesWhatItCannotRead) {
       {"--monkey", "-3"},
       {"--events", "10"},
       {"--monkey", "1", "--events", "0"},
+      // The runner's options after a word for the program would go to the program.
+      {"--boxes", "junk", "--monkey", "1", "--events", "10"},
+      {"introoff", "--seed", "1", "--", "endoff"},
+      {"--where", "menu", "choose menu 2", "extra"},
+      {"--where", "menu", "choose menu 2", "--", "extra"},
   };
   for (const auto& args : cases) {
     std::string error;
@@ -229,6 +260,9 @@ TEST(RunnerOptions, AnUnknownOptionIsShownQuotedOnOneLine) {
   std::string error;
   EXPECT_FALSE(ParseRunnerOptions({"--seed", "1", "--frob\nnicate\x1b", "x"}, error));
   EXPECT_EQ(error, "unknown option: \"--frob\\x0anicate\\x1b\"");
+  EXPECT_FALSE(ParseRunnerOptions({"--boxes", "junk", "--monkey", "1"}, error));
+  EXPECT_EQ(error,
+            "--monkey after \"junk\", a word for the program: the runner's options come first");
 }
 
 // Tick times, exact to the microsecond, far past the three months where k × 65536 × 10^6 wraps.

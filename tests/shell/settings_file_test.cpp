@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -180,6 +181,77 @@ TEST(SettingsFile, WrittenWithItsFoldersAndReadBack) {
   ASSERT_EQ(WriteSettingsFile(path, other), "");
   EXPECT_EQ(ReadSettingsFile(path).settings, other);
   EXPECT_EQ(Names(folder), std::vector<std::string>{"settings.ini"});
+}
+
+TEST(SettingsFile, AHomeThatDoesNotExistIsNotMade) {
+  const TemporaryFolder temporary;
+  WriteText(temporary / "a-file", "x");
+  const struct {
+    std::string home;
+    std::string why;
+  } cases[] = {
+      {temporary / "missing/home",
+       "the home folder " + (temporary / "missing/home") + " does not exist"},
+      {temporary / "a-file", "the home folder " + (temporary / "a-file") + " is not a folder"},
+  };
+  for (const auto& c : cases) {
+    const SettingsPlace place(c.home + "/.config/vorlen-kesh/settings.ini", c.home);
+    const std::string problem = WriteSettingsFile(place, Chosen);
+    EXPECT_TRUE(Says(problem, "vorlen-kesh: settings not saved to " + place.path + ": ", c.why));
+    const RunSettings run = SettingsForRun(place, {.mute = true}, true);
+    EXPECT_EQ(run.messages, std::vector<std::string>{problem});
+    EXPECT_EQ(KeepFullscreen(place, true), problem);
+  }
+  EXPECT_EQ(Names(temporary.path()), std::vector<std::string>{"a-file"});
+
+  // A home that is there gets its settings folder.
+  const SettingsPlace place(temporary / "home/.config/vorlen-kesh/settings.ini",
+                            temporary / "home");
+  fs::create_directory(temporary / "home");
+  EXPECT_EQ(WriteSettingsFile(place, Chosen), "");
+  EXPECT_EQ(ReadSettingsFile(place.path).settings, Chosen);
+}
+
+TEST(SettingsFile, TemporaryFilesThatAKilledWriteLeftAreRemovedWhenTheyAreOld) {
+  const TemporaryFolder temporary;
+  const std::string folder = temporary / "vorlen-kesh";
+  fs::create_directory(folder);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::seconds(TemporaryFilesKept + 60);
+  const struct {
+    std::string name;
+    bool old;
+    bool kept;
+  } cases[] = {
+      {"settings.ini.Xa9kQ2", true, false},
+      // Another game's write may be under way.
+      {"settings.ini.Yb8jR3", false, true},
+      // Not of the pattern, or not a regular file: not the game's own.
+      {"settings.ini.bak", true, true},
+      {"settings.ini.Xa9kQ", true, true},
+      {"other.ini.Xa9kQ2", true, true},
+      {"settings.ini.Zc7iS4", true, true},  // a folder, made below
+  };
+  for (const auto& c : cases) {
+    if (c.name == "settings.ini.Zc7iS4") {
+      fs::create_directory(folder + "/" + c.name);
+    } else {
+      WriteText(folder + "/" + c.name, "x");
+    }
+    if (c.old) fs::last_write_time(folder + "/" + c.name, old);
+  }
+  // A link, old itself, to a file that is not the game's.
+  fs::create_symlink("settings.ini.bak", folder + "/settings.ini.Link00");
+  const timespec longAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - TemporaryFilesKept - 60, 0}};
+  ASSERT_EQ(
+      utimensat(AT_FDCWD, (folder + "/settings.ini.Link00").c_str(), longAgo, AT_SYMLINK_NOFOLLOW),
+      0);
+
+  ASSERT_EQ(WriteSettingsFile(folder + "/settings.ini", Chosen), "");
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(folder + "/" + c.name)), c.kept) << c.name;
+  }
+  EXPECT_TRUE(fs::is_symlink(folder + "/settings.ini.Link00"));
+  EXPECT_EQ(ReadSettingsFile(folder + "/settings.ini").settings, Chosen);
 }
 
 TEST(SettingsFile, ALinkInItsPlaceIsReadAndReplacedByTheFile) {

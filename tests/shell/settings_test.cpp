@@ -46,6 +46,11 @@ TEST(ParseSettings, GoodFiles) {
        "# Einstellungen f\xc3\xbcr das Spiel\ngr\xc3\xb6\xc3\x9f"
        "e=1\nmute=true\n",
        {.mute = true}},
+      {"a byte order mark before the first line",
+       "\xEF\xBB\xBF"
+       "fullscreen=true\nmute=true\n",
+       {.fullscreen = true, .mute = true}},
+      {"a byte order mark before the section", "\xEF\xBB\xBF[window]\nscale=2\n", {.scale = 2}},
       {"as long as a file may be",
        "mute=true\n" + std::string(MaxSettingsBytes - 11, '#') + "\n",
        {.mute = true}},
@@ -205,29 +210,47 @@ TEST(SettingsPath, FromXdgConfigHomeOrHome) {
     std::optional<std::string> home;
     std::optional<std::string> configHome;
     std::optional<std::string> expected;
+    // The folder that must be there already: the home, which is never made.
+    std::optional<std::string> mustExist;
   } cases[] = {
-      {"/home/u", unset, "/home/u/.config/vorlen-kesh/settings.ini"},
-      {"/home/u", "/cfg", "/cfg/vorlen-kesh/settings.ini"},
-      {"/home/u/", "/cfg//", "/cfg/vorlen-kesh/settings.ini"},
-      {"/home/u//", unset, "/home/u/.config/vorlen-kesh/settings.ini"},
+      {"/home/u", unset, "/home/u/.config/vorlen-kesh/settings.ini", "/home/u"},
+      {"/home/u", "/cfg", "/cfg/vorlen-kesh/settings.ini", unset},
+      {"/home/u/", "/cfg//", "/cfg/vorlen-kesh/settings.ini", unset},
+      {"/home/u//", unset, "/home/u/.config/vorlen-kesh/settings.ini", "/home/u"},
       // An empty or relative XDG_CONFIG_HOME is not one.
-      {"/home/u", "", "/home/u/.config/vorlen-kesh/settings.ini"},
-      {"/home/u", "cfg", "/home/u/.config/vorlen-kesh/settings.ini"},
-      {"/home/u", "~/cfg", "/home/u/.config/vorlen-kesh/settings.ini"},
-      {"/", unset, "/.config/vorlen-kesh/settings.ini"},
-      {"/home/u", "/", "/vorlen-kesh/settings.ini"},
+      {"/home/u", "", "/home/u/.config/vorlen-kesh/settings.ini", "/home/u"},
+      {"/home/u", "cfg", "/home/u/.config/vorlen-kesh/settings.ini", "/home/u"},
+      {"/home/u", "~/cfg", "/home/u/.config/vorlen-kesh/settings.ini", "/home/u"},
+      {"/", unset, "/.config/vorlen-kesh/settings.ini", "/"},
+      {"/home/u", "/", "/vorlen-kesh/settings.ini", unset},
       // Without HOME, an absolute XDG_CONFIG_HOME still names it.
-      {unset, "/cfg", "/cfg/vorlen-kesh/settings.ini"},
-      {"", "/cfg", "/cfg/vorlen-kesh/settings.ini"},
+      {unset, "/cfg", "/cfg/vorlen-kesh/settings.ini", unset},
+      {"", "/cfg", "/cfg/vorlen-kesh/settings.ini", unset},
       // Nowhere: no settings file at all.
-      {unset, unset, unset},
-      {"", "", unset},
-      {"home/u", unset, unset},
-      {"relative", "also-relative", unset},
+      {unset, unset, unset, unset},
+      {"", "", unset, unset},
+      {"home/u", unset, unset, unset},
+      {"relative", "also-relative", unset, unset},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SettingsPath(c.home, c.configHome), c.expected)
         << c.home.value_or("(unset)") << " " << c.configHome.value_or("(unset)");
+    EXPECT_EQ(SettingsHome(c.home, c.configHome), c.mustExist)
+        << c.home.value_or("(unset)") << " " << c.configHome.value_or("(unset)");
+  }
+}
+
+TEST(IsTemporarySettingsName, TheFileADotAndSixLettersOrDigits) {
+  const std::pair<const char*, bool> cases[] = {
+      {"settings.ini.Xa9kQ2", true},     {"settings.ini.000000", true},
+      {"settings.ini", false},           {"settings.ini.Xa9kQ", false},
+      {"settings.ini.Xa9kQ22", false},   {"settings.ini.Xa9k-2", false},
+      {"settings.ini.bak", false},       {"settings.ini~", false},
+      {"other.ini.Xa9kQ2", false},       {"settings.iniXXa9kQ2", false},
+      {"settings.ini.Xa9kQ\xc3", false},
+  };
+  for (const auto& [name, temporary] : cases) {
+    EXPECT_EQ(IsTemporarySettingsName(name, "settings.ini"), temporary) << name;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "tools/lab/lab.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <chrono>
 #include <sstream>
@@ -252,13 +253,23 @@ TEST(LabCompare, AllPlaysEverySecretOnceInTheNaturalOrder) {
             "  1 try: 1\n  2 tries: 4\n  3 tries: 71\n  4 tries: 612\n  5 tries: 596\n"
             "  6 tries: 12\n");
 
-  // Above 4 holes and 6 colours the output says that the choice is narrowed.
+  // The output says when the choice is narrowed: when asked, and above 32768 codes.
+  const std::pair<std::vector<std::string>, std::string> narrowed[] = {
+      {{"--holes", "4", "--colours", "7", "--guesses", "possible"}, ""},
+      {{"--holes", "6", "--colours", "6"}, ", above 32768 codes"},
+      {{"--holes", "5", "--colours", "8", "--guesses", "possible"}, ""},
+  };
+  for (const auto& [size, why] : narrowed) {
+    std::vector<std::string> args = {"compare", "--games", "3", "--strategies", "minimax"};
+    args.insert(args.end(), size.begin(), size.end());
+    run = Lab(args);
+    ASSERT_EQ(run.status, LabOk) << run.err;
+    EXPECT_EQ(Lines(run.out)[1],
+              "the reference strategies choose among the codes still possible only" + why);
+  }
   run =
-      Lab({"compare", "--holes", "4", "--colours", "7", "--games", "3", "--strategies", "minimax"});
-  ASSERT_EQ(run.status, LabOk);
-  EXPECT_EQ(Lines(run.out)[1],
-            "the reference strategies choose among the codes still possible only, above 1296 "
-            "codes");
+      Lab({"compare", "--holes", "5", "--colours", "8", "--games", "3", "--strategies", "minimax"});
+  EXPECT_EQ(Lines(run.out)[1].rfind("strategy minimax: ", 0), 0u);
 }
 
 TEST(LabTrace, PlaysTheReferenceStrategies) {
@@ -359,8 +370,20 @@ TEST(LabMain, RefusesBadInputWithOneLineAndStatusTwo) {
        "parts,minimax,parts"},
       {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", "1,,2"},
       {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", ""},
-      {"compare", "--holes", "5", "--colours", "8", "--games", "3", "--strategies", "entropy"},
-      {"trace", "--strategy", "parts", "--holes", "5", "--colours", "8", "--secret", "1,2,3,4,5"},
+      {"compare", "--holes", "7", "--colours", "8", "--games", "3", "--strategies", "entropy"},
+      {"trace", "--strategy", "parts", "--holes", "7", "--colours", "8", "--secret",
+       "1,2,3,4,5,6,7"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--guesses", "possible"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", "parts",
+       "--guesses", "every"},
+      {"compare", "--holes", "6", "--colours", "6", "--games", "3", "--strategies", "parts",
+       "--guesses", "all"},
+      {"compare", "--holes", "4", "--colours", "6", "--games", "3", "--strategies", "parts",
+       "--guesses", "all", "--guesses", "all"},
+      {"trace", "--strategy", "2", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4",
+       "--guesses", "all"},
+      {"trace", "--strategy", "minimax", "--holes", "6", "--colours", "6", "--secret",
+       "1,2,3,4,5,6", "--guesses", "all"},
       {"trace", "--strategy", "minimax", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4",
        "--order", "1,2,3,4,5,6"},
       {"trace", "--strategy", "Minimax", "--holes", "4", "--colours", "6", "--secret", "1,2,3,4"},
@@ -378,14 +401,26 @@ TEST(LabMain, RefusesBadInputWithOneLineAndStatusTwo) {
 }
 
 TEST(LabCompare, RefusesToPlayEverySecretWhenItWouldTakeTooLong) {
-  const LabRun run = Lab(
-      {"compare", "--holes", "10", "--colours", "10", "--all", "--strategies", "2", "--jobs", "4"});
-  EXPECT_EQ(run.status, LabBadInput);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("vorlen-kesh-lab: --all would play 10000000000 games, about ", 0), 0u)
-      << run.err;
-  EXPECT_NE(run.err.find(" with 4 threads (estimated from "), std::string::npos) << run.err;
-  EXPECT_EQ(Lines(run.err).size(), 1u);
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  const int cores = CPU_COUNT(&set);
+  // The estimate counts the threads that can run at once, the smaller of --jobs and the cores.
+  const std::pair<std::string, std::string> cases[] = {
+      {"1", " with 1 thread (estimated from "},
+      {"256", " with " + std::to_string(cores) + (cores == 1 ? " thread" : " threads") +
+                  " (--jobs 256, but " + std::to_string(cores) + (cores == 1 ? " core" : " cores") +
+                  " to run on; estimated from "},
+  };
+  for (const auto& [jobs, threads] : cases) {
+    const LabRun run = Lab({"compare", "--holes", "10", "--colours", "10", "--all", "--strategies",
+                            "2", "--jobs", jobs});
+    EXPECT_EQ(run.status, LabBadInput);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("vorlen-kesh-lab: --all would play 10000000000 games, about ", 0), 0u)
+        << run.err;
+    EXPECT_NE(run.err.find(threads), std::string::npos) << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u);
+  }
 }
 
 TEST(LabProgress, DrawsABarOnATerminalOnlyAndClearsItAtTheEnd) {
@@ -396,6 +431,14 @@ TEST(LabProgress, DrawsABarOnATerminalOnlyAndClearsItAtTheEnd) {
   }
   const std::string bar = "\r[#######-----------------------]  25%  50/200 games";
   EXPECT_EQ(terminal.str(), bar + "\r" + std::string(70, ' ') + "\r");
+
+  // With no unit, only the share done.
+  std::ostringstream share;
+  {
+    Progress progress(share, true, 8, std::chrono::seconds(0), "");
+    progress.Update(2);
+  }
+  EXPECT_EQ(share.str(), "\r[#######-----------------------]  25%\r" + std::string(70, ' ') + "\r");
 
   std::ostringstream file;
   {

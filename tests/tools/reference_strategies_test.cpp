@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <thread>
+#include <tuple>
 
 #include "support/codes.h"
 #include "support/recording.h"
@@ -100,33 +102,70 @@ std::vector<Code> PlayByDefinition(SplitRule rule, const Code& secret, int holes
 
 const SplitRule Rules[] = {SplitRule::Minimax, SplitRule::Parts, SplitRule::Entropy};
 
+// Each game of every secret, as guesses written out.
+std::vector<std::vector<std::string>> PlayEverySecret(ReferencePlayer& player, int holes,
+                                                      int colours) {
+  std::vector<std::vector<std::string>> games;
+  for (const Code& secret : AllCodes(holes, colours)) {
+    RecordingHooks run;
+    const int tries = player.Play(secret, nullptr, &run);
+    EXPECT_EQ(tries, static_cast<int>(run.guesses.size()));
+    for (std::size_t i = 0; i < run.guesses.size(); ++i) {
+      EXPECT_EQ(run.answers[i], ScoreGuess(run.guesses[i], secret, holes));
+    }
+    games.push_back(Texts(run.guesses, holes));
+  }
+  return games;
+}
+
 TEST(ReferencePlayer, PlaysEverySecretAsTheDefinitionsOnSmallSizes) {
+  const std::pair<int, int> sizes[] = {{2, 2}, {2, 3}, {2, 4}, {2, 7}, {3, 2},
+                                       {3, 3}, {3, 4}, {4, 3}, {5, 2}};
   for (const SplitRule rule : Rules) {
-    for (int holes = 2; holes <= 3; ++holes) {
-      for (int colours = 2; colours <= 4; ++colours) {
-        SCOPED_TRACE(std::string(NameOf(rule)) + ", " + std::to_string(holes) + " holes, " +
-                     std::to_string(colours) + " colours");
-        // One player serves all the games of a size, as in a comparison.
-        ReferencePlayer player(rule, holes, colours);
-        EXPECT_FALSE(player.ChoosesFromPossibleOnly());
+    for (const GuessChoice guesses : {GuessChoice::All, GuessChoice::Possible}) {
+      for (const auto& [holes, colours] : sizes) {
+        SCOPED_TRACE(std::string(NameOf(rule)) + " among " + std::string(NameOf(guesses)) + ", " +
+                     std::to_string(holes) + " holes, " + std::to_string(colours) + " colours");
+        std::vector<std::vector<std::string>> expected;
         for (const Code& secret : AllCodes(holes, colours)) {
-          RecordingHooks run;
-          const int tries = player.Play(secret, nullptr, &run);
-          ASSERT_EQ(Texts(run.guesses, holes),
-                    Texts(PlayByDefinition(rule, secret, holes, colours, false), holes))
-              << "secret " << Text(secret, holes);
-          ASSERT_EQ(tries, static_cast<int>(run.guesses.size()));
-          for (std::size_t i = 0; i < run.guesses.size(); ++i) {
-            ASSERT_EQ(run.answers[i], ScoreGuess(run.guesses[i], secret, holes));
-          }
+          expected.push_back(Texts(
+              PlayByDefinition(rule, secret, holes, colours, guesses == GuessChoice::Possible),
+              holes));
         }
+        // One player serves all the games of a size, as in a comparison: with the plain lanes
+        // on one thread, and with the processor's lanes, a piece for each candidate and helpers.
+        ReferencePlayer plain(rule, holes, colours, guesses);
+        plain.UseLanes(LaneKind::Plain);
+        EXPECT_EQ(PlayEverySecret(plain, holes, colours), expected);
+        ReferencePlayer shared(rule, holes, colours, guesses, 4);
+        shared.UsePieces(1);
+        EXPECT_EQ(PlayEverySecret(shared, holes, colours), expected);
       }
     }
   }
 }
 
-TEST(ReferencePlayer, ChoosesAmongThePossibleCodesOnlyAboveTheClassicSize) {
-  ReferencePlayer player(SplitRule::Minimax, 4, 7);
+TEST(ReferencePlayer, ThreadsThatShareTheChoicesPlayAsOneAlone) {
+  for (const SplitRule rule : Rules) {
+    SCOPED_TRACE(NameOf(rule));
+    ReferencePlayer alone(rule, 4, 5, GuessChoice::All);
+    const std::vector<std::vector<std::string>> expected = PlayEverySecret(alone, 4, 5);
+    // Every thread plays every secret, so that they need the same choices at the same time and
+    // take pieces of each other's.
+    ReferencePlayer shared(rule, 4, 5, GuessChoice::All, 2);
+    shared.UsePieces(64);
+    std::vector<std::vector<std::vector<std::string>>> played(4);
+    std::vector<std::thread> threads;
+    for (auto& games : played) {
+      threads.emplace_back([&] { games = PlayEverySecret(shared, 4, 5); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const auto& games : played) EXPECT_EQ(games, expected);
+  }
+}
+
+TEST(ReferencePlayer, ChoosesAmongThePossibleCodesOnlyWhenAskedOrAboveTheLimit) {
+  ReferencePlayer player(SplitRule::Minimax, 4, 7, GuessChoice::Possible);
   EXPECT_TRUE(player.ChoosesFromPossibleOnly());
   for (const Code& secret : {MakeCode({7, 1, 3, 3}), MakeCode({2, 6, 5, 4})}) {
     RecordingHooks run;
@@ -134,10 +173,18 @@ TEST(ReferencePlayer, ChoosesAmongThePossibleCodesOnlyAboveTheClassicSize) {
     EXPECT_EQ(Texts(run.guesses, 4),
               Texts(PlayByDefinition(SplitRule::Minimax, secret, 4, 7, true), 4));
   }
+  // Every code up to 32768 codes, 5 holes with 8 colours and 4 with 10 among them.
+  const std::tuple<int, int, GuessChoice> defaults[] = {
+      {4, 6, GuessChoice::All},      {4, 10, GuessChoice::All},     {5, 8, GuessChoice::All},
+      {9, 3, GuessChoice::All},      {6, 6, GuessChoice::Possible}, {5, 9, GuessChoice::Possible},
+      {10, 4, GuessChoice::Possible}};
+  for (const auto& [holes, colours, choice] : defaults) {
+    EXPECT_EQ(DefaultGuessChoice(holes, colours), choice) << holes << "x" << colours;
+  }
 }
 
 TEST(ReferencePlayer, StartsFromTheRulesOwnFirstGuessOrTheOneGiven) {
-  ReferencePlayer minimax(SplitRule::Minimax, 4, 6);
+  ReferencePlayer minimax(SplitRule::Minimax, 4, 6, GuessChoice::All);
   EXPECT_EQ(Text(minimax.FirstGuess(), 4), "1,1,2,2");
   // From another first guess the rule goes on by itself, and shares nothing with later games.
   const Code first = MakeCode({1, 2, 3, 4});

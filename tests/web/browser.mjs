@@ -25,7 +25,8 @@ export async function startBrowser(folder) {
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--autoplay-policy=user-gesture-required',
+    // The policy of a desktop browser: sound only after the user's first gesture in the page.
+    `--user-data-dir=${profile}`, '--autoplay-policy=document-user-activation-required',
     '--window-size=1400,1100',
   ];
   // Chromium's sandbox cannot start as root.
@@ -50,9 +51,20 @@ export async function startBrowser(folder) {
 }
 
 // A new page whose console is recorded: every error and warning, and every uncaught error.
-export async function openPage(session, query = '', viewport = {width: 1300, height: 1000}) {
+// `prepare(page)`, if given, runs before the page is loaded; `path` is the page's folder on the
+// server.
+export async function openPage(session, query = '', viewport = {width: 1300, height: 1000},
+                               {prepare, path: folder = ''} = {}) {
   const page = await session.browser.newPage();
   await page.setViewport(viewport);
+  const problems = watch(page);
+  if (prepare) await prepare(page);
+  await page.goto(session.base + folder + (query ? `?${query}` : ''));
+  return {page, problems};
+}
+
+// The problems the page's console reports from now on.
+export function watch(page) {
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warn' || message.type() === 'warning') {
@@ -61,6 +73,5 @@ export async function openPage(session, query = '', viewport = {width: 1300, hei
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
-  await page.goto(session.base + (query ? `?${query}` : ''));
-  return {page, problems};
+  return problems;
 }

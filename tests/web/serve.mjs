@@ -15,30 +15,78 @@ const types = {
   '.ico': 'image/x-icon',
 };
 
-// Serves `folder` on 127.0.0.1:`port`; resolves with the server once it listens.
-export function serve(folder, port = 0) {
-  const root = path.resolve(folder);
-  const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    let name = decodeURIComponent(url.pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep) || request.method !== 'GET' && request.method !== 'HEAD') {
-      response.writeHead(404).end();
+// The file of `root` (a real path) that a request's path names, or an error status: 400 for a
+// path that does not decode or holds a NUL, 404 for one outside the folder, links included.
+function fileOf(root, pathname, done) {
+  let name;
+  try {
+    name = decodeURIComponent(pathname);
+  } catch {
+    done(400);
+    return;
+  }
+  if (name.includes('\0')) {
+    done(400);
+    return;
+  }
+  if (name.endsWith('/')) name += 'index.html';
+  // Resolved as from the folder's root, so that no ".." goes above it.
+  const file = path.join(root, path.posix.normalize('/' + name.replaceAll('\\', '/')));
+  if (!file.startsWith(root + path.sep)) {
+    done(404);
+    return;
+  }
+  fs.realpath(file, (error, real) => {
+    if (error || !real.startsWith(root + path.sep)) {
+      done(404);
       return;
     }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
+    done(0, real);
+  });
+}
+
+// Serves `folder` on 127.0.0.1:`port`; resolves with the server once it listens. A request it
+// cannot serve gets its status and the server goes on.
+export function serve(folder, port = 0) {
+  const root = fs.realpathSync(path.resolve(folder));
+  const server = http.createServer((request, response) => {
+    const refuse = (status) => {
+      response.writeHead(status, {'Content-Type': 'text/plain'});
+      response.end(status === 400 ? 'bad request\n' : 'not found\n');
+    };
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      refuse(404);
+      return;
+    }
+    let pathname;
+    try {
+      pathname = new URL(request.url, 'http://127.0.0.1').pathname;
+    } catch {
+      refuse(400);
+      return;
+    }
+    fileOf(root, pathname, (status, file) => {
+      if (status) {
+        refuse(status);
         return;
       }
-      response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': data.length,
-        'Cache-Control': 'no-cache',
+      fs.readFile(file, (error, data) => {
+        if (error) {
+          refuse(404);
+          return;
+        }
+        response.writeHead(200, {
+          'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+          'Content-Length': data.length,
+          'Cache-Control': 'no-cache',
+        });
+        response.end(request.method === 'HEAD' ? undefined : data);
       });
-      response.end(request.method === 'HEAD' ? undefined : data);
     });
+  });
+  // A request that is not HTTP is answered 400, and the server goes on.
+  server.on('clientError', (error, socket) => {
+    if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n');
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/desktop/png.h"
+#include "platform/desktop/process_start.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
 #include "platform/image_scaling.h"
@@ -74,6 +75,7 @@ void WriteSource(const std::string& path, const RgbImage& icon) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareProcess();
   if (argc < 3) {
     std::fprintf(stderr, "usage: icongen OUTPUT_DIR SIZE... | icongen --source FILE\n");
     return 2;

@@ -12,12 +12,13 @@ constexpr auto RedrawnAfter = std::chrono::milliseconds(100);
 }  // namespace
 
 Progress::Progress(std::ostream& err, bool terminal, std::int64_t total,
-                   std::chrono::steady_clock::duration after)
+                   std::chrono::steady_clock::duration after, std::string unit)
     : err_(err),
       terminal_(terminal),
       total_(total),
       start_(std::chrono::steady_clock::now()),
-      after_(after) {}
+      after_(after),
+      unit_(std::move(unit)) {}
 
 Progress::~Progress() {
   if (shown_) err_ << '\r' << std::string(BarWidth + 40, ' ') << '\r' << std::flush;
@@ -35,5 +36,7 @@ void Progress::Update(std::int64_t done) {
        << (percent < 10    ? "  "
            : percent < 100 ? " "
                            : "")
-       << percent << "%  " << done << '/' << total_ << " games" << std::flush;
+       << percent << '%';
+  if (!unit_.empty()) err_ << "  " << done << '/' << total_ << ' ' << unit_;
+  err_ << std::flush;
 }

@@ -8,6 +8,8 @@
 #   (default: SOURCE_TREE/build/release), for the variables. Needs universal-ctags for the
 #   functions and binutils' objdump for the variables.
 set -euo pipefail
+# The lists are cut with sed, which reads to the end, not head: under pipefail a writer that head
+# left behind would end the script with SIGPIPE's status.
 root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 build=${2:-$root/build/release}
 folders=(engine platform mouse music screens modes shell tools/lab)
@@ -22,7 +24,7 @@ done
 
 echo "== The 8 largest files"
 (cd "$root" && find "${folders[@]}" \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null |
-  xargs -0 wc -l | grep -v ' total$' | sort -rn | head -8)
+  xargs -0 wc -l | grep -v ' total$' | sort -rn | sed -n 1,8p)
 
 echo "== The 12 largest functions (lines, from the signature to the closing brace)"
 if command -v ctags >/dev/null 2>&1; then
@@ -31,7 +33,7 @@ if command -v ctags >/dev/null 2>&1; then
     awk -F'\t' '{ line = 0; end = 0
       for (i = 4; i <= NF; i++) { if ($i ~ /^line:/) line = substr($i, 6); if ($i ~ /^end:/) end = substr($i, 5) }
       if (end > 0) printf "%5d  %s  %s:%d\n", end - line + 1, $1, $2, line }' |
-    sort -rn | head -12
+    sort -rn | sed -n 1,12p
 else
   echo "(universal-ctags is not installed)"
 fi
@@ -52,7 +54,7 @@ if [ -d "$build" ]; then
     total=$((total + count))
     printf '%-10s %3d  %s\n' "$folder" "$count" \
       "$(printf '%s' "$names" | sed 's/(anonymous namespace):://; s/(.*)::/()::/' | tr '\n' ' ' |
-        head -c 600)"
+        cut -c 1-600)"
   done
   echo "total      $total"
 else
@@ -62,4 +64,4 @@ fi
 echo "== Layer edges (tools/check_layers.cmake of this checkout, run on SOURCE_TREE)"
 cmake -DROOT="$root" -P "$(dirname "$0")/../check_layers.cmake" 2>&1 |
   grep -E 'edges|->|may not use|crosses|cross the layers' | sed 's/^CMake Error at [^:]*:[0-9]* (message)://' |
-  head -60
+  sed -n 1,60p
