@@ -79,9 +79,11 @@ class Search {
   static constexpr int InPlaceEarlier = 32;
 
   bool Extend(int pos) {
+    // A copy in registers: the tables' byte stores may alias the search's own members.
+    const NodeWatch watch = watch_;
     for (int i = 1; i <= colours_; ++i) {
       if constexpr (WithHooks) {
-        if (watch_.Asks()) hooks_->AtSearchNode();
+        if (watch.Asks()) hooks_->AtSearchNode();
       }
       const int colour = order_[i];
       if (!Plausible(colour, pos)) continue;
