@@ -40,11 +40,12 @@ void UpdateComparison(std::int16_t game, std::int8_t tries1, std::int8_t tries2,
                      std::to_string(tries2), std::to_string(game));
 }
 
-void CompareStrategies(const Session& session, std::int8_t holes, std::int8_t colours) {
+void CompareStrategies(const Session& session, GameSize size) {
+  const int holes = size.holes;
+  const int colours = size.colours;
   ComparisonSums sums;
   const std::int16_t count = AskGameCount(session, "How many", "games ?");
-  const Board board =
-      DrawComparisonScreen(static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours));
+  const Board board = DrawComparisonScreen(size.holes, size.colours);
   MouseShow();
 
   // Strategy 1 never looks at the mouse; strategy 2's search ends the program when the right
@@ -64,7 +65,7 @@ void CompareStrategies(const Session& session, std::int8_t holes, std::int8_t co
         static_cast<std::int8_t>(RunStrategy2(holes, colours, secret, RandomBelow, &searchHooks));
     const std::int32_t time2 = HundredthsBetween(start, GetTime());
 
-    DrawSecretRow(session, board, secret, 's');
+    DrawSecretRow(session, board, secret, SecretRowShows::Pegs);
     UpdateComparison(game, tries1, tries2, time1, time2, sums);
   }
 

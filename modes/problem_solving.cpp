@@ -108,7 +108,7 @@ void ProblemSolving(const Session& session, const Board& board) {
   } while (run.found && run.log[run.attempts].blacks != board.holes);
 
   if (run.found) {
-    DrawSecretRow(session, board, run.table[run.attempts], 's');
+    DrawSecretRow(session, board, run.table[run.attempts], SecretRowShows::Pegs);
     JingleFoundIn(static_cast<std::int8_t>(run.attempts), session.speedFactor);
   }
 }

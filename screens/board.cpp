@@ -167,8 +167,8 @@ void DrawPaletteColumn(const Session& session, u8 colours) {
   for (int k = 1; k <= colours; ++k) {
     DrawPeg(session, PaletteColumnX, PaletteY(static_cast<u8>(k)), static_cast<u8>(k), PegRadius);
   }
-  DrawPeg(session, PaletteColumnX, BlackPinY(colours), 0, PinRadius);
-  DrawPeg(session, PaletteColumnX, WhitePinY(colours), 12, PinRadius);
+  DrawPeg(session, PaletteColumnX, BlackPinY(colours), BlackPin, PinRadius);
+  DrawPeg(session, PaletteColumnX, WhitePinY(colours), WhitePin, PinRadius);
 }
 
 }  // namespace
@@ -268,7 +268,7 @@ void DrawPeg(const Session& session, std::int16_t x, std::int16_t y, std::uint8_
   }
 }
 
-void DrawSecretRow(const Session& session, const Board& board, Code code, char mode) {
+void DrawSecretRow(const Session& session, const Board& board, Code code, SecretRowShows shows) {
   const i16 left = board.left;
   const u8 holes = board.holes;
   SetColor(0);
@@ -276,7 +276,7 @@ void DrawSecretRow(const Session& session, const Board& board, Code code, char m
   const i16 y = RowY(0);
   for (int k = 1; k <= holes; ++k) {
     const i16 x = PegX(left, holes, static_cast<u8>(k));
-    if (mode == 'n') {
+    if (shows == SecretRowShows::EmptyHoles) {
       DrawHoleRing(x, y);
     } else {
       DrawPeg(session, x, y, static_cast<u8>(code[k]), PegRadius);

@@ -16,9 +16,6 @@ namespace {
 using i16 = std::int16_t;
 using u8 = std::uint8_t;
 
-constexpr u8 BlackPin = 0;
-constexpr u8 WhitePin = 12;
-
 // The colour column's pieces stand at this x.
 constexpr i16 ColumnX = 25;
 

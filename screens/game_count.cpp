@@ -43,7 +43,7 @@ std::int16_t AskGameCount(const Session& session, const std::string& line1,
   std::int32_t count = 0;
 
   SetColor(2);
-  SetTextStyle(FontLcom, HorizDir, 12);
+  SetTextStyle(FontNumber(UserFont::FontLcom), HorizDir, 12);
   SetTextJustify(LeftText, CenterText);
   UseHandCursor();
 

@@ -18,7 +18,7 @@ void ShowNotice(std::string_view text) {
   FilledBar(0, 440, 639, 479, 7);
   SetColor(12);
   SetTextJustify(CenterText, CenterText);
-  SetTextStyle(FontScri, HorizDir, 4);
+  SetTextStyle(FontNumber(UserFont::FontScri), HorizDir, 4);
   OutTextXY(GetMaxX() / 2, 448, text);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "screens/menu.h"
+
 struct ScreenPoint {
   std::int16_t x;
   std::int16_t y;
@@ -12,8 +14,8 @@ struct ScreenPoint {
 // The centre of the box in column or row `index` of the 40-pixel grid that ChooseBox reads.
 std::int16_t BoxCentre(int index);
 
-// The main menu's item 1 to 7.
-ScreenPoint MenuItemPlace(int item);
+// The main menu's box of the item.
+ScreenPoint MenuItemPlace(MenuItem item);
 // The monitor-type screen's box: colour or monochrome.
 ScreenPoint MonitorPlace(bool colour);
 // The difficulty screen's box of `holes` holes and `colours` colours.

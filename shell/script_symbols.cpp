@@ -118,7 +118,7 @@ std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const S
   switch (symbolic.symbol) {
     case Symbol::Menu:
       if (!on("menu", "choose menu")) return std::nullopt;
-      out.Click(MenuItemPlace(args[0]));
+      out.Click(MenuItemPlace(static_cast<MenuItem>(args[0])));
       break;
     case Symbol::Monitor:
       if (!on("monitor", "choose monitor")) return std::nullopt;

@@ -142,11 +142,8 @@ class CardTest : public ::testing::Test {
     const auto script = ReadScript(source, error);
     ASSERT_TRUE(script) << error.line << ": " << error.message;
     SetHost(nullptr);
-    const UserFonts fonts = OpenTestGraphics();
-    FontScri = static_cast<std::int16_t>(fonts.scri);
-    FontBold = static_cast<std::int16_t>(fonts.bold);
-    FontLcom = static_cast<std::int16_t>(fonts.lcom);
-    FontTscr = static_cast<std::int16_t>(fonts.tscr);
+    OpenTestGraphics();
+    InstallFonts();
     SetGamePalette();
     trace.str("");
     host = std::make_unique<WatchingHost>(*script, &trace);
@@ -282,7 +279,7 @@ TEST_F(CardTest, EachTitleLetterIsFilledInItsColourAndTheCardAroundKeepsItsOwn) 
 
   // Where the letters are, from the same text drawn alone.
   ClearViewPort();
-  SetTextStyle(FontBold, HorizDir, 5);
+  SetTextStyle(FontNumber(UserFont::FontBold), HorizDir, 5);
   SetTextJustify(CenterText, CenterText);
   SetColor(15);
   OutTextXY(319, 120, TitleText);
@@ -344,8 +341,8 @@ TEST_F(CardTest, TheCreditsFitTheCard) {
     int x, y;
   };
   const Case cases[] = {
-      {FontTscr, 0, AuthorLine, 320, 220},
-      {FontTscr, 0, AuthorLine, 317, 217},
+      {FontNumber(UserFont::FontTscr), 0, AuthorLine, 320, 220},
+      {FontNumber(UserFont::FontTscr), 0, AuthorLine, 317, 217},
       {SmallFont, 6, ContactLine, 320, 260},
   };
   for (const Case& c : cases) {
