@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
 #include "platform/time_of_day.h"
 
 // Mouse buttons as the driver reports them.
@@ -49,8 +50,8 @@ class Host {
   virtual ~Host() = default;
 
   // --- Screen ---
-  // InitGraph calls it to open the 640 x 480 screen; false, with the reason, when there is none.
-  virtual bool OpenScreen(std::string& reason) = 0;
+  // InitGraph calls it to open the 640 x 480 screen; the reason when there is none.
+  virtual Result<Done> OpenScreen() = 0;
   // CloseGraph calls it: the screen goes away and the text screen is back.
   virtual void CloseScreen() = 0;
   // Shows the framebuffer now, with the cursor. The host also presents by itself, whenever the

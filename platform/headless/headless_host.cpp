@@ -55,8 +55,8 @@ HeadlessHost::HeadlessHost(Script script, TimeOfDay start, std::optional<std::ui
   ArmNext();
 }
 
-bool HeadlessHost::OpenScreen(std::string&) {
-  return true;
+Result<Done> HeadlessHost::OpenScreen() {
+  return Done{};
 }
 
 void HeadlessHost::Advance(std::int64_t microseconds) {

@@ -92,7 +92,7 @@ class HeadlessHost final : public Host {
   HeadlessHost(Script script, TimeOfDay start, std::optional<std::uint64_t> seed,
                std::ostream* trace);
 
-  bool OpenScreen(std::string& reason) override;
+  Result<Done> OpenScreen() override;
   void CloseScreen() override {}
   void Present() override {}
   void SetCursor(const CursorOverlay& cursor) override { cursor_ = cursor; }

@@ -108,17 +108,14 @@ void StartWatchdog() {
 
 }  // namespace
 
-std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
-                                                std::string& error) {
+Result<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args) {
   RunnerOptions options;
   bool eventsGiven = false;
   bool separated = false;  // the options ended with "--"
   std::size_t i = 0;
-  auto value = [&](const std::string& option) -> std::optional<std::string> {
-    if (i + 1 >= args.size()) {
-      error = option + " needs a value";
-      return std::nullopt;
-    }
+  // The value after the option, if there is one.
+  auto value = [&]() -> std::optional<std::string> {
+    if (i + 1 >= args.size()) return std::nullopt;
     return args[++i];
   };
   for (; i < args.size(); ++i) {
@@ -134,62 +131,55 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       options.boxes = true;
     } else if (arg == "--where") {
       if (i + 2 >= args.size()) {
-        error = "--where needs a screen and a line";
-        return std::nullopt;
+        return Failure("--where needs a screen and a line");
       }
       options.whereScreen = args[++i];
       options.whereLine = args[++i];
     } else if (arg == "--script" || arg == "--trace") {
-      const auto file = value(arg);
-      if (!file) return std::nullopt;
+      const auto file = value();
+      if (!file) return Failure(arg + " needs a value");
       (arg == "--script" ? options.scriptPath : options.tracePath) = *file;
     } else if (arg == "--clock") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
       const auto clock = ReadClock(*text);
       if (!clock) {
-        error = "--clock needs a time of day as HH:MM:SS.CC";
-        return std::nullopt;
+        return Failure("--clock needs a time of day as HH:MM:SS.CC");
       }
       options.clock = *clock;
     } else if (arg == "--seed") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
       options.seed = ReadNumber<std::uint64_t>(*text);
       if (!options.seed) {
-        error = "--seed needs a whole number";
-        return std::nullopt;
+        return Failure("--seed needs a whole number");
       }
     } else if (arg == "--fail-link") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
       const auto n = ReadNumber<int>(*text);
       if (!n || *n < 1) {
-        error = "--fail-link needs a registration number from 1";
-        return std::nullopt;
+        return Failure("--fail-link needs a registration number from 1");
       }
       options.failLink = *n;
     } else if (arg == "--monkey") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
       options.monkeySeed = ReadNumber<std::uint64_t>(*text);
       if (!options.monkeySeed) {
-        error = "--monkey needs a whole number as its seed";
-        return std::nullopt;
+        return Failure("--monkey needs a whole number as its seed");
       }
     } else if (arg == "--events") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
       const auto n = ReadNumber<std::int64_t>(*text);
       if (!n || *n < 1) {
-        error = "--events needs a number of actions from 1";
-        return std::nullopt;
+        return Failure("--events needs a number of actions from 1");
       }
       options.monkeyEvents = *n;
       eventsGiven = true;
     } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      error = "unknown option: " + QuotedExcerpt(arg);
-      return std::nullopt;
+      return Failure("unknown option: " + QuotedExcerpt(arg));
     } else {
       break;
     }
@@ -199,21 +189,18 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
   for (std::size_t j = i; !separated && j < args.size() && args[j] != "--"; ++j) {
     if (std::find(RunnerOptionNames.begin(), RunnerOptionNames.end(), args[j]) !=
         RunnerOptionNames.end()) {
-      error = args[j] + " after " + QuotedExcerpt(args[i]) +
-              ", a word for the program: the runner's options come first";
-      return std::nullopt;
+      return Failure(args[j] + " after " + QuotedExcerpt(args[i]) +
+                     ", a word for the program: the runner's options come first");
     }
   }
   if (eventsGiven && !options.monkeySeed) {
-    error = "--events goes with --monkey";
-    return std::nullopt;
+    return Failure("--events goes with --monkey");
   }
   options.programArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())),
                              args.end());
   if (options.whereScreen && !options.programArgs.empty()) {
-    error = "--where takes a screen and a line, and nothing after them: not " +
-            QuotedExcerpt(options.programArgs.front());
-    return std::nullopt;
+    return Failure("--where takes a screen and a line, and nothing after them: not " +
+                   QuotedExcerpt(options.programArgs.front()));
   }
   return options;
 }
@@ -227,11 +214,10 @@ std::string ShownName(const std::string& name) {
 
 // --where: the coordinate lines of one line in the game's terms on a screen.
 int PrintWhere(const std::string& screen, const std::string& line, const SymbolResolver& symbols) {
-  ScriptError scriptError;
-  const std::optional<Script> read = ReadScript(line, scriptError);
+  const Result<Script, ScriptError> read = ReadScript(line);
   std::string error;
   if (!read) {
-    error = scriptError.message;
+    error = read.Why().message;
   } else if (read->actions.size() != 1 || read->actions[0].kind != ActionKind::Symbol) {
     error = "needs one line in the game's terms, not " + QuotedExcerpt(line);
   } else if (!symbols) {
@@ -265,10 +251,9 @@ int PrintWhere(const std::string& screen, const std::string& line, const SymbolR
 
 int RunRunner(const std::vector<std::string>& args, const Program& program,
               const MonkeyMaker& monkey, const SymbolResolver& symbols) {
-  std::string error;
-  const auto options = ParseRunnerOptions(args, error);
+  const Result<RunnerOptions> options = ParseRunnerOptions(args);
   if (!options) {
-    std::cerr << "vorlen-kesh-headless: " << error << '\n' << Usage;
+    std::cerr << "vorlen-kesh-headless: " << options.Why() << '\n' << Usage;
     return ExitUsage;
   }
   if (options->help) {
@@ -289,11 +274,10 @@ int RunRunner(const std::vector<std::string>& args, const Program& program,
                 << ShownName(*options->scriptPath) << ": " << file.problem << '\n';
       return ExitUsage;
     }
-    ScriptError scriptError;
-    const auto read = ReadScript(file.text, scriptError);
+    const auto read = ReadScript(file.text);
     if (!read) {
-      std::cerr << ShownName(*options->scriptPath) << ':' << scriptError.line << ": "
-                << scriptError.message << '\n';
+      std::cerr << ShownName(*options->scriptPath) << ':' << read.Why().line << ": "
+                << read.Why().message << '\n';
       return ExitUsage;
     }
     script = *read;

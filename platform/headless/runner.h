@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/result.h"
 
 struct RunnerOptions {
   std::optional<std::string> scriptPath;
@@ -29,10 +30,8 @@ struct RunnerOptions {
   std::string whereLine;
 };
 
-// The runner's command line (without the program's name); the message of what is wrong, if it
-// cannot be read.
-std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
-                                                std::string& error);
+// The runner's command line (without the program's name), or what is wrong with it.
+Result<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args);
 
 // The whole runner: reads its command line (main's), sets up the host and runs `program` on it
 // with the program's arguments. Returns only when the program cannot start: usage errors

@@ -189,9 +189,9 @@ void SdlHost::SetTickHandler(void (*handler)()) {
 
 // --- Screen ---
 
-bool SdlHost::OpenScreen(std::string& reason) {
+Result<Done> SdlHost::OpenScreen() {
   EndIfAsked();
-  if (window_) return true;
+  if (window_) return Done{};
   // For the window's pixels SDL may go through a renderer of its own (where the display has no
   // other way): no waiting for the display's refresh there, and no smoothing of its one-to-one
   // copy.
@@ -208,14 +208,13 @@ bool SdlHost::OpenScreen(std::string& reason) {
     if (!started) {
       const std::string error = OneLine(SDL_GetError());
       if (!chosen.empty()) {
-        reason = "no display: the video driver " + chosen + " does not start (" + error + ")";
-      } else {
-        const std::string display = Variable("DISPLAY");
-        const std::string socket = XDisplaySocket(display);
-        reason = NoDisplayReason(display, Variable("WAYLAND_DISPLAY"),
-                                 !socket.empty() && SocketListens(socket), FirstLine(written));
+        return Failure("no display: the video driver " + chosen + " does not start (" + error +
+                       ")");
       }
-      return false;
+      const std::string display = Variable("DISPLAY");
+      const std::string socket = XDisplaySocket(display);
+      return Failure(NoDisplayReason(display, Variable("WAYLAND_DISPLAY"),
+                                     !socket.empty() && SocketListens(socket), FirstLine(written)));
     }
     if (!written.empty()) std::fputs(written.c_str(), stderr);
   }
@@ -238,9 +237,9 @@ bool SdlHost::OpenScreen(std::string& reason) {
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              ScreenWidth * scale, ScreenHeight * scale, flags);
   if (!window_ || !SDL_GetWindowSurface(window_)) {
-    reason = "the window cannot be opened: " + OneLine(SDL_GetError());
+    const std::string reason = "the window cannot be opened: " + OneLine(SDL_GetError());
     DestroyWindow();
-    return false;
+    return Failure(reason);
   }
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint8_t*>(WindowIconPixels), WindowIconSide, WindowIconSide, 32,
@@ -259,7 +258,7 @@ bool SdlHost::OpenScreen(std::string& reason) {
   Render();
   // After the screen, so that the first line a user without a display sees is about the display.
   if (!options_.mute) speaker_.Open();
-  return true;
+  return Done{};
 }
 
 void SdlHost::DestroyWindow() {

@@ -64,7 +64,7 @@ class SdlHost final : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  bool OpenScreen(std::string& reason) override;
+  Result<Done> OpenScreen() override;
   void CloseScreen() override;
   void Present() override;
   void SetCursor(const CursorOverlay& cursor) override;

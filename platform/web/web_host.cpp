@@ -175,8 +175,7 @@ void WebHost::YieldIfDue() {
 
 // --- Screen ---
 
-bool WebHost::OpenScreen(std::string& reason) {
-  (void)reason;
+Result<Done> WebHost::OpenScreen() {
   if (!startedUp_ && !startingUp_) {
     // From here to the first screen the game calibrates its speed: only while it is seen.
     startingUp_ = true;
@@ -188,7 +187,7 @@ bool WebHost::OpenScreen(std::string& reason) {
     vk_page_screen(1);
     Show();
   }
-  return true;
+  return Done{};
 }
 
 void WebHost::CloseScreen() {

@@ -24,7 +24,7 @@ class WebHost final : public Host {
   // tick is always awaited.
   void SetTickBusy(bool (*busy)()) { tickBusy_ = busy; }
 
-  bool OpenScreen(std::string& reason) override;
+  Result<Done> OpenScreen() override;
   void CloseScreen() override;
   void Present() override;
   void SetCursor(const CursorOverlay& cursor) override;

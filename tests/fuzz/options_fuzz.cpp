@@ -187,10 +187,9 @@ bool IsRunnerOption(const std::string& word) {
 }
 
 void CheckRunner(const Words& args) {
-  std::string error;
-  const auto options = ParseRunnerOptions(args, error);
+  const auto options = ParseRunnerOptions(args);
   if (!options) {
-    CheckRefusal(error, args);
+    CheckRefusal(options.Why(), args);
     return;
   }
   const Words& rest = options->programArgs;
@@ -224,8 +223,7 @@ void CheckRunner(const Words& args) {
     Words more = args;
     more.push_back("--");
     more.insert(more.end(), args.begin(), args.end());
-    std::string moreError;
-    const auto ended = ParseRunnerOptions(more, moreError);
+    const auto ended = ParseRunnerOptions(more);
     if (!ended || ended->programArgs != args) Fail("the runner kept words after \"--\"", args);
   }
 }

@@ -25,8 +25,7 @@ class MatchResultTest : public ::testing::Test {
   void SetUp() override {
     OpenTestGraphics();
     InstallFonts();
-    ScriptError error;
-    const auto script = ReadScript("", error);
+    const auto script = ReadScript("");
     ASSERT_TRUE(script);
     host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
     SetHost(host.get());

@@ -23,9 +23,8 @@ class ComparisonTest : public ::testing::Test {
   // Graphics opened first, so that the host's trace sees every text drawn afterwards.
   void SetUp() override {
     OpenTestGraphics();
-    ScriptError error;
-    const auto script = ReadScript("", error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
+    const auto script = ReadScript("");
+    ASSERT_TRUE(script) << script.Why().line << ": " << script.Why().message;
     host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
     SetHost(host.get());
     ResetMouseDriver();

@@ -42,7 +42,7 @@ class WatchingHost final : public Host {
   bool cursorShown = false;
   std::function<void()> onPresent;
 
-  bool OpenScreen(std::string& reason) override { return inner_.OpenScreen(reason); }
+  Result<Done> OpenScreen() override { return inner_.OpenScreen(); }
   void CloseScreen() override { inner_.CloseScreen(); }
   void Present() override {
     if (onPresent) onPresent();
@@ -138,9 +138,8 @@ class CardTest : public ::testing::Test {
   // Graphics opened, then a host that plays `source`, made after the library is reset so that
   // it traces every text drawn.
   void Run(const std::string& source, std::vector<std::string> args = {}, std::uint64_t seed = 7) {
-    ScriptError error;
-    const auto script = ReadScript(source, error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
+    const auto script = ReadScript(source);
+    ASSERT_TRUE(script) << script.Why().line << ": " << script.Why().message;
     SetHost(nullptr);
     OpenTestGraphics();
     InstallFonts();

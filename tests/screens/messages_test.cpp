@@ -44,8 +44,7 @@ class MessageLineTest : public ::testing::Test {
     OpenTestGraphics();
     InstallFonts();
     SetGamePalette();
-    ScriptError error;
-    const auto script = ReadScript("", error);
+    const auto script = ReadScript("");
     ASSERT_TRUE(script);
     host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
     SetHost(host.get());
