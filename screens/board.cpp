@@ -345,6 +345,16 @@ ScreenPoint PinSourcePlace(int colours, bool black) {
   return {PaletteColumnX, black ? BlackPinY(c) : WhitePinY(c)};
 }
 
+ScreenPoint PegShownPlace(int holes, int k, int row) {
+  const ScreenPoint hole = HolePlace(holes, k, row);
+  return {Coord(hole.x - 5), hole.y};
+}
+
+ScreenPoint PinShownPlace(int holes, int i, int row) {
+  const auto h = static_cast<u8>(holes);
+  return {Coord(PinX(BoardLeftFor(h), static_cast<u8>(i)) + 3), RowY(static_cast<u8>(row))};
+}
+
 ScreenPoint TitlePlace(int holes) {
   const auto h = static_cast<u8>(holes);
   return {TitleCentreX(BoardLeftFor(h), h), TitleCentreY};

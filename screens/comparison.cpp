@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
+#include "screens/places.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ void ShowComparisonLine(const std::string& avgTries1, const std::string& avgTrie
                         const std::string& game) {
   FilledBar(190, 145, 295, 365, 0);
   FilledBar(520, 145, 625, 365, 0);
-  FilledBar(390, 414, 495, 467, 0);
+  const ScreenArea number = GameNumberArea();
+  FilledBar(number.left, number.top, number.right, number.bottom, 0);
 
   SetColor(6);
   SetTextStyle(SmallFont, HorizDir, 7);
@@ -117,6 +119,10 @@ void ShowComparisonLine(const std::string& avgTries1, const std::string& avgTrie
 
   SetTextStyle(TriplexFont, HorizDir, 4);
   OutTextXY(495, 435, game);
+}
+
+ScreenArea GameNumberArea() {
+  return {390, 414, 495, 467};
 }
 
 bool StopButtonHit() {

@@ -255,10 +255,12 @@ class Monkey final : public ActionSource {
   int Holes() const { return board_.holes; }
   int Colours() const { return board_.colours; }
   int PegAt(int row, int k) const {
-    return Pixel(board_.PegX(static_cast<u8>(k)) - 5, RowY(static_cast<u8>(row)));
+    const ScreenPoint shown = PegShownPlace(Holes(), k, row);
+    return Pixel(shown.x, shown.y);
   }
   int PinAt(int row, int i) const {
-    return Pixel(board_.PinX(static_cast<u8>(i)) + 3, RowY(static_cast<u8>(row)));
+    const ScreenPoint shown = PinShownPlace(Holes(), i, row);
+    return Pixel(shown.x, shown.y);
   }
   bool RowFull(int row) const {
     for (int k = 1; k <= Holes(); ++k) {

@@ -179,8 +179,8 @@ void CheckWindow(const Words& args) {
 }
 
 bool IsRunnerOption(const std::string& word) {
-  for (const char* option : {"--help", "--boxes", "--where", "--script", "--trace", "--clock",
-                             "--fail-link", "--monkey", "--events", "--seed"}) {
+  for (const char* option : {"--help", "--boxes", "--where", "--picture", "--script", "--trace",
+                             "--clock", "--fail-link", "--monkey", "--events", "--seed"}) {
     if (word == option) return true;
   }
   return false;
@@ -201,7 +201,7 @@ void CheckRunner(const Words& args) {
     if (args[i] == "--clock" && !GoodClock(args[i + 1])) Fail("the runner took a bad clock", args);
     if (args[i] == "--clock" || args[i] == "--script" || args[i] == "--trace" ||
         args[i] == "--seed" || args[i] == "--fail-link" || args[i] == "--monkey" ||
-        args[i] == "--events") {
+        args[i] == "--events" || args[i] == "--picture") {
       ++i;
     } else if (args[i] == "--where") {
       i += 2;
@@ -218,6 +218,7 @@ void CheckRunner(const Words& args) {
     if (IsRunnerOption(rest[i])) Fail("the runner handed on one of its own options", args);
   }
   if (options->whereScreen && !rest.empty()) Fail("--where took words after its line", args);
+  if (options->wherePicture && !options->whereScreen) Fail("--picture taken without --where", args);
   // Options taken whole, with nothing for the program: "--" and any words after it are handed on.
   if (rest.empty() && !HasWord(args, "--") && !options->whereScreen) {
     Words more = args;

@@ -213,6 +213,15 @@ TEST(RunnerOptions, ReadsItsOwnOptionsAndHandsTheRestToTheProgram) {
   EXPECT_EQ(monkey->monkeyEvents, 50);
   EXPECT_EQ(monkey->programArgs, (std::vector<std::string>{"introoff"}));
 
+  const auto where =
+      ParseRunnerOptions({"--where", "board 2 2", "row 3 pin 1", "--picture", "100 0 1280 960"});
+  ASSERT_TRUE(where) << where.Why();
+  EXPECT_EQ(*where->whereScreen, "board 2 2");
+  EXPECT_EQ(where->whereLine, "row 3 pin 1");
+  ASSERT_TRUE(where->wherePicture);
+  EXPECT_EQ(where->wherePicture->x, 100);
+  EXPECT_EQ(where->wherePicture->height, 960);
+
   const auto dashed = ParseRunnerOptions({"--seed", "1", "--", "--seed", "endoff"});
   ASSERT_TRUE(dashed);
   EXPECT_EQ(dashed->programArgs, (std::vector<std::string>{"--seed", "endoff"}));
@@ -243,6 +252,12 @@ TEST(RunnerOptions, RefusesWhatItCannotRead) {
       {"introoff", "--seed", "1", "--", "endoff"},
       {"--where", "menu", "choose menu 2", "extra"},
       {"--where", "menu", "choose menu 2", "--", "extra"},
+      {"--picture", "0 0 640 480"},
+      {"--where", "menu", "prompt", "--picture"},
+      {"--where", "menu", "prompt", "--picture", "0 0 640"},
+      {"--where", "menu", "prompt", "--picture", "0 0 640 480 1"},
+      {"--where", "menu", "prompt", "--picture", "0 0 640 0"},
+      {"--where", "menu", "prompt", "--picture", "-1 0 640 480"},
   };
   for (const auto& args : cases) {
     const auto options = ParseRunnerOptions(args);

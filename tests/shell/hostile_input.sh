@@ -204,8 +204,18 @@ row "help to a full disk" 6 "^vorlen-kesh-headless: write error: No space left o
   to_full "$runner" --help
 row "a place asked on the wrong screen" 2 "^vorlen-kesh-headless: --where: pin needs the board screen, not the menu screen$" \
   "$runner" --where menu "pin black"
-row "a place of a coordinate line" 2 "^vorlen-kesh-headless: --where: needs one line in the game's terms, not \"move 1 2\"$" \
+row "a place of a coordinate line" 2 "^vorlen-kesh-headless: --where: needs one line in the game's terms or a place, not \"move 1 2\"$" \
   "$runner" --where menu "move 1 2"
+row "a row's place on the menu" 2 "^vorlen-kesh-headless: --where: row is a place of the board screen, not of the menu screen$" \
+  "$runner" --where menu "row 1 pin 1"
+row "a pin of the secret row" 2 "^vorlen-kesh-headless: --where: a place on the board is row R hole K \(R 0 to 12\) or row R pin I \(R 1 to 12\)$" \
+  "$runner" --where "board 4 6" "row 0 pin 1"
+row "a pin the board has not" 2 "^vorlen-kesh-headless: --where: the board has 4 holes, not 5$" \
+  "$runner" --where "board 4 6" "row 2 pin 5"
+row "a picture of no size" 2 "^vorlen-kesh-headless: --picture needs the picture's place in a window as \"X Y W H\", not \"0 0 0 480\"$" \
+  first_line "$runner" --where menu prompt --picture "0 0 0 480"
+row "a picture without --where" 2 "^vorlen-kesh-headless: --picture goes with --where$" \
+  first_line "$runner" --picture "0 0 640 480"
 row "a place of a 130 KB line" 2 "^vorlen-kesh-headless: --where: unknown action: \"7+\"\.\.\.$" \
   "$runner" --where menu "$big"
 row "a place of a hole the board has not" 2 "^vorlen-kesh-headless: --where: drag: the board has 4 holes" \
