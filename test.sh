@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as released, with the release files made and
-# checked and made again to compare, the web page in a real Chromium, once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time each.
+# checked and made again to compare, the web page in a real Chromium, each measuring tool once
+# in a quick mode, once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# fuzz targets for a bounded time each.
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 
@@ -23,6 +24,9 @@ echo "== The page in a real Chromium, against the headless runner"
 (cd "$VK_ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error &&
   VK_WEB_DIR="$VK_ROOT/build/web" VK_HEADLESS="$VK_ROOT/build/release/shell/vorlen-kesh-headless" \
     VK_WEB_FAILURES="$VK_ROOT/build/web-failures" node --test)
+
+echo "== The measuring tools, each once in a quick mode, so that none stops working unnoticed"
+"$VK_ROOT/tools/measure_quick.sh"
 
 echo "== Sanitizer build and tests"
 vk_build sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVK_SANITIZE=ON \

@@ -11,21 +11,29 @@ Code MakeSecret(int holes, int colours, const RandomDraw& random) {
 
 Answer ScoreGuess(const Code& first, const Code& second, int holes) {
   // Pegs that are not black pair up colour by colour: the whites of a colour are the smaller of
-  // its counts among the non-black pegs of the two codes. Colours, markers included, are < 16.
-  std::array<std::int8_t, 16> firstCount{};
-  std::array<std::int8_t, 16> secondCount{};
+  // its counts among the non-black pegs of the two codes, that is the first code's count less
+  // what it has over the second's. Colours, markers included, are < 16.
+  std::array<std::int8_t, 16> surplus{};
   int blacks = 0;
   for (int i = 1; i <= holes; ++i) {
     assert(first[i] >= 0 && first[i] < 16 && second[i] >= 0 && second[i] < 16);
     if (first[i] == second[i]) {
       ++blacks;
     } else {
-      ++firstCount[first[i]];
-      ++secondCount[second[i]];
+      ++surplus[first[i]];
+      --surplus[second[i]];
     }
   }
-  int whites = 0;
-  for (int c = 0; c < 16; ++c) whites += std::min(firstCount[c], secondCount[c]);
+  // Each colour's surplus is taken once, at its first non-black peg of the first code.
+  int over = 0;
+  for (int i = 1; i <= holes; ++i) {
+    std::int8_t& colour = surplus[first[i]];
+    if (first[i] != second[i] && colour > 0) {
+      over += colour;
+      colour = 0;
+    }
+  }
+  const int whites = holes - blacks - over;
   return Answer{static_cast<std::int8_t>(blacks), static_cast<std::int8_t>(whites)};
 }
 

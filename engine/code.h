@@ -50,28 +50,37 @@ struct ColourOrder {
 };
 
 // Entries by attempt number 1, 2, ...; entry 0 is never used. The table grows with the run, so a
-// run that needs more attempts than a fixed table would hold never writes past its end.
+// run that needs more attempts than a fixed table would hold never writes past its end. The
+// first InPlace attempts are held in the table itself, so that a game of up to that many
+// attempts never goes to the heap for them.
 template <class Entry>
 class ByAttempt {
  public:
+  static constexpr int InPlace = 20;
+
   // The entry of an attempt, for writing; the table grows to hold it.
   Entry& At(int attempt) {
     assert(attempt >= 1);
-    if (attempt >= static_cast<int>(entries_.size())) entries_.resize(attempt + 1);
-    return entries_[attempt];
+    if (attempt > attempts_) {
+      if (attempt > InPlace) more_.resize(attempt - InPlace);
+      attempts_ = attempt;
+    }
+    return attempt <= InPlace ? inPlace_[attempt] : more_[attempt - InPlace - 1];
   }
 
   // The entry of an attempt already written.
   const Entry& operator[](int attempt) const {
-    assert(attempt >= 1 && attempt < static_cast<int>(entries_.size()));
-    return entries_[attempt];
+    assert(attempt >= 1 && attempt <= attempts_);
+    return attempt <= InPlace ? inPlace_[attempt] : more_[attempt - InPlace - 1];
   }
 
   // The highest attempt the table has room for (0 when empty).
-  int Attempts() const { return static_cast<int>(entries_.size()) - 1; }
+  int Attempts() const { return attempts_; }
 
  private:
-  std::vector<Entry> entries_ = std::vector<Entry>(1);
+  std::array<Entry, InPlace + 1> inPlace_{};
+  std::vector<Entry> more_;
+  int attempts_ = 0;
 };
 
 // The guess of each attempt.

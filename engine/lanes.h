@@ -1,6 +1,7 @@
-// Sixteen signed bytes worked on at once: one lane for each earlier guess of the search. Two
-// kinds with the same operations: SSE2 registers, which every x86-64 processor has, and plain
-// arrays for every other machine (and for the tests, which run both).
+// Sixteen signed bytes worked on at once: one lane for each earlier guess of the search, or for
+// each of sixteen codes of strategy 1's list. Two kinds with the same operations: SSE2 registers,
+// which every x86-64 processor has (and which emscripten maps onto WebAssembly's 128-bit SIMD on
+// the page), and plain arrays for every other machine (and for the tests, which run both).
 #pragma once
 
 #include <array>
@@ -40,6 +41,18 @@ struct PlainLanes {
     for (int i = 0; i < 16; ++i) a.v[i] = static_cast<std::int8_t>(a.v[i] | b.v[i]);
     return a;
   }
+  friend PlainLanes operator&(PlainLanes a, PlainLanes b) {
+    for (int i = 0; i < 16; ++i) a.v[i] = static_cast<std::int8_t>(a.v[i] & b.v[i]);
+    return a;
+  }
+  // The smaller of each pair of lanes, both read as unsigned.
+  friend PlainLanes Min(PlainLanes a, PlainLanes b) {
+    for (int i = 0; i < 16; ++i) {
+      a.v[i] =
+          static_cast<std::uint8_t>(a.v[i]) < static_cast<std::uint8_t>(b.v[i]) ? a.v[i] : b.v[i];
+    }
+    return a;
+  }
   // All ones in the lanes where a > b, else zero.
   friend PlainLanes Greater(PlainLanes a, PlainLanes b) {
     for (int i = 0; i < 16; ++i) a.v[i] = static_cast<std::int8_t>(a.v[i] > b.v[i] ? -1 : 0);
@@ -71,6 +84,8 @@ struct Sse2Lanes {
   friend Sse2Lanes operator+(Sse2Lanes a, Sse2Lanes b) { return {_mm_add_epi8(a.v, b.v)}; }
   friend Sse2Lanes operator-(Sse2Lanes a, Sse2Lanes b) { return {_mm_sub_epi8(a.v, b.v)}; }
   friend Sse2Lanes operator|(Sse2Lanes a, Sse2Lanes b) { return {_mm_or_si128(a.v, b.v)}; }
+  friend Sse2Lanes operator&(Sse2Lanes a, Sse2Lanes b) { return {_mm_and_si128(a.v, b.v)}; }
+  friend Sse2Lanes Min(Sse2Lanes a, Sse2Lanes b) { return {_mm_min_epu8(a.v, b.v)}; }
   friend Sse2Lanes Greater(Sse2Lanes a, Sse2Lanes b) { return {_mm_cmpgt_epi8(a.v, b.v)}; }
   friend Sse2Lanes Equal(Sse2Lanes a, Sse2Lanes b) { return {_mm_cmpeq_epi8(a.v, b.v)}; }
   friend unsigned Mask(Sse2Lanes a) { return static_cast<unsigned>(_mm_movemask_epi8(a.v)); }

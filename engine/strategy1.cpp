@@ -2,16 +2,12 @@
 #include "strategy1.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <mutex>
-#include <type_traits>
 
 #include "impossible_state.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define VK_HAVE_AVX2_FILTER 1
-#endif
+#include "lanes.h"
 
 namespace {
 
@@ -30,108 +26,132 @@ void Extend(int depth, PackedCode prefix, int holes, int colours, PackedCode*& n
   }
 }
 
-// A code in a game's own list: packed as PackedCode, but left unset when made, so that a game's
-// list costs no writes before the first filtering fills it.
-struct Slot {
-  std::uint64_t pegs;
-  std::uint64_t counts;
-};
-static_assert(std::is_trivially_default_constructible_v<Slot>);
-
-// Every code of a size, in the list's order, built once for the whole program and only read
-// from then on, by every thread that plays.
-const Slot* FullList(int holes, int colours) {
-  static std::once_flag built[MaxHoles + 1][MaxColours + 1];
-  static std::unique_ptr<Slot[]> lists[MaxHoles + 1][MaxColours + 1];
-  std::call_once(built[holes][colours], [&] {
+// Every code of a size in the list's order, in blocks of sixteen codes held lane by lane: for
+// each block, a row of sixteen bytes for the colour at each position, then a row for the count
+// of each colour, one byte for each code. The lanes past the last code are zero.
+class CodeBlocks {
+ public:
+  CodeBlocks(int holes, int colours)
+      : holes_(holes),
+        codes_(static_cast<std::size_t>(CodeCount(holes, colours))),
+        blocks_((codes_ + 15) / 16),
+        rows_(static_cast<std::size_t>(holes + colours)),
+        bytes_(new std::int8_t[blocks_ * rows_ * 16]()) {
     const CandidateList list = BuildCandidates(holes, colours);
-    auto slots = std::unique_ptr<Slot[]>(new Slot[list.codes.size()]);
-    for (std::size_t i = 0; i < list.codes.size(); ++i) {
-      slots[i] = Slot{list.codes[i].pegs, list.codes[i].counts};
+    for (std::size_t i = 0; i < codes_; ++i) {
+      std::int8_t* lane = bytes_.get() + (i / 16) * rows_ * 16 + i % 16;
+      const Code code = packed::Unpack(list.codes[i].pegs, holes);
+      for (int pos = 1; pos <= holes; ++pos) {
+        lane[16 * (pos - 1)] = code[pos];
+        ++lane[16 * (holes + code[pos] - 1)];
+      }
     }
-    lists[holes][colours] = std::move(slots);
-  });
-  return lists[holes][colours].get();
+  }
+
+  std::size_t Codes() const { return codes_; }
+  std::size_t Blocks() const { return blocks_; }
+  // The rows of a block: positions 1 to holes, then colours 1 to colours.
+  const std::int8_t* Block(std::size_t block) const { return bytes_.get() + block * rows_ * 16; }
+  Code At(std::size_t block, int lane) const {
+    Code code;
+    for (int pos = 1; pos <= holes_; ++pos) code[pos] = Block(block)[16 * (pos - 1) + lane];
+    return code;
+  }
+
+ private:
+  int holes_;
+  std::size_t codes_;
+  std::size_t blocks_;
+  std::size_t rows_;
+  std::unique_ptr<std::int8_t[]> bytes_;
+};
+
+// The blocks of a size, made once for the whole program and only read from then on, by every
+// thread that plays.
+const CodeBlocks& FullBlocks(int holes, int colours) {
+  static std::once_flag made[MaxHoles + 1][MaxColours + 1];
+  static std::unique_ptr<CodeBlocks> blocks[MaxHoles + 1][MaxColours + 1];
+  std::call_once(made[holes][colours],
+                 [&] { blocks[holes][colours] = std::make_unique<CodeBlocks>(holes, colours); });
+  return *blocks[holes][colours];
 }
 
-// Copies to `to` the codes of `from` that score `answer` against `guess`, in their order, and
-// returns how many. Each code is written and the count raised by whether it stays, with no
-// branch on it. `to` may be `from`, since no code moves up.
-std::size_t KeepAgreeing(const Slot* from, std::size_t count, Slot* to, PackedCode guess,
-                         Answer answer, int holes) {
-  const std::uint64_t holeBits = packed::HoleBits(holes);
-  const int differing = holes - answer.blacks;
-  const int pins = answer.blacks + answer.whites;
+// In each of the `count` blocks listed in `from`, keeps of the codes still alive those that score
+// `answer` against `guess`: clears the others' bits in `alive`, and lists in `to`, in their order,
+// the blocks that keep any; returns how many. `to` may be `from`. Sixteen codes are scored at
+// once: the blacks as the positions where the block's row equals the guess's colour, the pins as
+// the smaller of the two counts of each colour of the guess (no other colour can earn one).
+template <class L>
+std::size_t KeepAgreeing(const CodeBlocks& all, const std::uint16_t* from, std::size_t count,
+                         std::uint16_t* alive, std::uint16_t* to, const Code& guess, Answer answer,
+                         int holes, int colours) {
+  L pegs[MaxHoles];
+  int guessCount[MaxColours + 1] = {};
+  for (int pos = 1; pos <= holes; ++pos) {
+    pegs[pos - 1] = L::Fill(guess[pos]);
+    ++guessCount[guess[pos]];
+  }
+  int rows[MaxColours];
+  L counts[MaxColours];
+  int used = 0;
+  for (int colour = 1; colour <= colours; ++colour) {
+    if (guessCount[colour] == 0) continue;
+    rows[used] = 16 * (holes + colour - 1);
+    counts[used++] = L::Fill(guessCount[colour]);
+  }
+  const L blacks = L::Fill(answer.blacks);
+  const L pins = L::Fill(answer.blacks + answer.whites);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const Slot code = from[i];
-    to[kept] = code;
-    // Both counts compared at once, as one word, so that neither is a branch.
-    const int found = packed::Differing(guess.pegs, code.pegs, holeBits) << 8 |
-                      packed::Pins(guess.counts, code.counts);
-    kept += static_cast<std::size_t>(found == (differing << 8 | pins));
+    const std::uint16_t index = from[i];
+    const std::int8_t* block = all.Block(index);
+    L black = L::Fill(0);
+    for (int pos = 0; pos < holes; ++pos) {
+      black = black - Equal(L::Load(block + 16 * pos), pegs[pos]);
+    }
+    L pin = L::Fill(0);
+    for (int k = 0; k < used; ++k) pin = pin + Min(L::Load(block + rows[k]), counts[k]);
+    const auto keep =
+        static_cast<std::uint16_t>(Mask(Equal(black, blacks) & Equal(pin, pins)) & alive[index]);
+    alive[index] = keep;
+    // Each block is written and the count raised by whether it stays, with no branch on it.
+    to[kept] = index;
+    kept += keep != 0;
   }
   return kept;
 }
 
-#if VK_HAVE_AVX2_FILTER
-// KeepAgreeing four codes at a time in AVX2 registers, for the processors that have them. The
-// counts are summed by shifts and adds, since AVX2 multiplies no 64-bit lanes.
-__attribute__((target("avx2"))) std::size_t KeepAgreeingAvx2(const Slot* from, std::size_t count,
-                                                             Slot* to, PackedCode guess,
-                                                             Answer answer, int holes) {
-  const __m256i guessPegs = _mm256_set1_epi64x(static_cast<long long>(guess.pegs));
-  const __m256i guessCounts = _mm256_set1_epi64x(static_cast<long long>(guess.counts));
-  const __m256i holeBits = _mm256_set1_epi64x(static_cast<long long>(packed::HoleBits(holes)));
-  const __m256i guard = _mm256_set1_epi64x(static_cast<long long>(packed::LaneGuard));
-  const __m256i differing = _mm256_set1_epi64x(holes - answer.blacks);
-  const __m256i pins = _mm256_set1_epi64x(answer.blacks + answer.whites);
-  const __m256i nibble = _mm256_set1_epi64x(15);
-  const __m256i lane = _mm256_set1_epi64x(63);
-  std::size_t kept = 0;
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    // Codes 0 and 1, then 2 and 3; their pegs and counts in the order 0, 2, 1, 3.
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 2));
-    const __m256i pegs = _mm256_unpacklo_epi64(first, second);
-    const __m256i counts = _mm256_unpackhi_epi64(first, second);
-
-    __m256i differ = _mm256_xor_si256(pegs, guessPegs);
-    differ = _mm256_or_si256(differ, _mm256_srli_epi64(differ, 1));
-    differ = _mm256_or_si256(differ, _mm256_srli_epi64(differ, 2));
-    differ = _mm256_and_si256(differ, holeBits);
-    differ = _mm256_add_epi64(differ, _mm256_srli_epi64(differ, 4));
-    differ = _mm256_add_epi64(differ, _mm256_srli_epi64(differ, 8));
-    differ = _mm256_add_epi64(differ, _mm256_srli_epi64(differ, 16));
-    differ = _mm256_add_epi64(differ, _mm256_srli_epi64(differ, 32));
-    const __m256i blacksOk = _mm256_cmpeq_epi64(_mm256_and_si256(differ, nibble), differing);
-
-    // As packed::Pins: the smaller count of each colour, then the sum of the six-bit lanes.
-    const __m256i atLeast = _mm256_srli_epi64(
-        _mm256_and_si256(_mm256_sub_epi64(_mm256_or_si256(guessCounts, guard), counts), guard), 5);
-    const __m256i takeCode = _mm256_sub_epi64(_mm256_slli_epi64(atLeast, 5), atLeast);
-    __m256i smaller = _mm256_or_si256(_mm256_and_si256(counts, takeCode),
-                                      _mm256_andnot_si256(takeCode, guessCounts));
-    smaller = _mm256_add_epi64(smaller, _mm256_srli_epi64(smaller, 6));
-    smaller = _mm256_add_epi64(smaller, _mm256_srli_epi64(smaller, 12));
-    smaller = _mm256_add_epi64(smaller, _mm256_srli_epi64(smaller, 24));
-    smaller = _mm256_add_epi64(smaller, _mm256_srli_epi64(smaller, 48));
-    const __m256i pinsOk = _mm256_cmpeq_epi64(_mm256_and_si256(smaller, lane), pins);
-
-    const int keep = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_and_si256(blacksOk, pinsOk)));
-    to[kept] = from[i];
-    kept += keep & 1;
-    to[kept] = from[i + 1];
-    kept += (keep >> 2) & 1;
-    to[kept] = from[i + 2];
-    kept += (keep >> 1) & 1;
-    to[kept] = from[i + 3];
-    kept += (keep >> 3) & 1;
+template <class L>
+int PlayOnLanes(int holes, int colours, const Code& secret, const Code& first,
+                StrategyHooks* hooks) {
+  const CodeBlocks& all = FullBlocks(holes, colours);
+  const std::size_t blocks = all.Blocks();
+  // The game's list: which codes of each block are still in it, and the blocks that hold any.
+  const auto made = std::unique_ptr<std::uint16_t[]>(new std::uint16_t[2 * blocks]);
+  std::uint16_t* alive = made.get();
+  std::uint16_t* list = made.get() + blocks;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    alive[b] = 0xffff;
+    list[b] = static_cast<std::uint16_t>(b);
   }
-  return kept + KeepAgreeing(from + i, count - i, to + kept, guess, answer, holes);
+  if (all.Codes() % 16 != 0) {
+    alive[blocks - 1] = static_cast<std::uint16_t>((1u << (all.Codes() % 16)) - 1);
+  }
+  std::size_t count = blocks;
+  Code guess = first;
+  int tries = 0;
+  for (;;) {
+    ++tries;
+    const Answer answer = ScoreGuess(guess, secret, holes);
+    if (hooks) hooks->Turn(tries, guess, answer);
+    if (answer.blacks == holes) break;
+    count = KeepAgreeing<L>(all, list, count, alive, list, guess, answer, holes, colours);
+    // The secret always agrees with answers computed against it, so the list keeps it.
+    if (count == 0) ImpossibleState("strategy 1 lost the secret from its list");
+    guess = all.At(list[0], std::countr_zero(static_cast<unsigned>(alive[list[0]])));
+  }
+  return tries;
 }
-#endif
 
 }  // namespace
 
@@ -162,8 +182,8 @@ void FreeCandidates(CandidateList& list) {
 
 std::vector<FilterPath> RunnableFilterPaths() {
   std::vector<FilterPath> paths = {FilterPath::Portable};
-#if VK_HAVE_AVX2_FILTER
-  if (__builtin_cpu_supports("avx2")) paths.push_back(FilterPath::Avx2);
+#if VK_HAVE_SSE2_LANES
+  paths.push_back(FilterPath::Sse2);
 #endif
   return paths;
 }
@@ -176,31 +196,11 @@ int PlayStrategy1(int holes, int colours, const Code& secret, const Code& first,
 
 int PlayStrategy1By(FilterPath path, int holes, int colours, const Code& secret, const Code& first,
                     StrategyHooks* hooks) {
-  std::size_t (*keep)(const Slot*, std::size_t, Slot*, PackedCode, Answer, int) = KeepAgreeing;
-#if VK_HAVE_AVX2_FILTER
-  if (path == FilterPath::Avx2) keep = KeepAgreeingAvx2;
+#if VK_HAVE_SSE2_LANES
+  if (path == FilterPath::Sse2) return PlayOnLanes<Sse2Lanes>(holes, colours, secret, first, hooks);
 #endif
   (void)path;
-  // The game's list is filled from the size's full list by the first filtering; it is
-  // allocated at the full size, as the list that a game builds.
-  const std::size_t all = static_cast<std::size_t>(CodeCount(holes, colours));
-  const auto list = std::unique_ptr<Slot[]>(new Slot[all]);
-  const Slot* from = FullList(holes, colours);
-  std::size_t count = all;
-  Code guess = first;
-  int tries = 0;
-  for (;;) {
-    ++tries;
-    const Answer answer = ScoreGuess(guess, secret, holes);
-    if (hooks) hooks->Turn(tries, guess, answer);
-    if (answer.blacks == holes) break;
-    count = keep(from, count, list.get(), packed::Pack(guess, holes), answer, holes);
-    from = list.get();
-    // The secret always agrees with answers computed against it, so the list keeps it.
-    if (count == 0) ImpossibleState("strategy 1 lost the secret from its list");
-    guess = packed::Unpack(list[0].pegs, holes);
-  }
-  return tries;
+  return PlayOnLanes<PlainLanes>(holes, colours, secret, first, hooks);
 }
 
 int RunStrategy1(int holes, int colours, const Code& secret, const RandomDraw& random) {

@@ -33,9 +33,10 @@ void FreeCandidates(CandidateList& list);
 int PlayStrategy1(int holes, int colours, const Code& secret, const Code& first,
                   StrategyHooks* hooks = nullptr);
 
-// The ways the filtering can go. Both keep the same codes; they differ in speed: Portable on
-// every machine, Avx2 four codes at a time on the x86-64 processors that have AVX2.
-enum class FilterPath { Portable, Avx2 };
+// The ways the filtering can go. Both keep the same codes, sixteen at a time in byte lanes; they
+// differ in speed: Portable in plain arrays on every machine, Sse2 in SSE2 registers on x86-64
+// (and on the page, in WebAssembly's 128-bit SIMD, onto which emscripten maps them).
+enum class FilterPath { Portable, Sse2 };
 
 // The paths that this build and this processor can run, the fastest last. PlayStrategy1 takes
 // the fastest.

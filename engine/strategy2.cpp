@@ -1,6 +1,8 @@
 // Strategy 2: the consistent-code search, the reordering of the colours and the silent run.
 #include "strategy2.h"
 
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "impossible_state.h"
@@ -23,18 +25,32 @@ class Search {
  public:
   Search(int attempt, const ColourOrder& order, const GuessTable& table, const AnswerLog& log,
          int holes, int colours, StrategyHooks* hooks)
-      : holes_(holes),
-        colours_(colours),
-        earlier_(attempt - 1),
-        order_(order),
-        hooks_(hooks),
-        guessPeg_((MaxHoles + 1) * earlier_),
-        guessCount_(16 * earlier_),
-        blacks_(earlier_),
-        whites_(earlier_),
-        pins_(earlier_),
-        prefixBlacks_((MaxHoles + 1) * earlier_),
-        prefixPins_((MaxHoles + 1) * earlier_) {
+      : holes_(holes), colours_(colours), earlier_(attempt - 1), order_(order), hooks_(hooks) {
+    // The tables of a search of up to InPlaceEarlier earlier attempts are the search's own;
+    // only a longer run than any game of these sizes goes to the heap for them.
+    const std::size_t bytes = static_cast<std::size_t>(BytesPerEarlier) * earlier_;
+    std::int8_t* at = inPlace_.data();
+    if (earlier_ > InPlaceEarlier) {
+      more_.resize(bytes);
+      at = more_.data();
+    }
+    const auto take = [&](int rows) {
+      std::int8_t* block = at;
+      at += rows * earlier_;
+      return block;
+    };
+    guessPeg_ = take(MaxHoles + 1);
+    guessCount_ = take(MaxColours + 1);
+    blacks_ = take(1);
+    whites_ = take(1);
+    pins_ = take(1);
+    prefixBlacks_ = take(MaxHoles + 1);
+    prefixPins_ = take(MaxHoles + 1);
+    // Only the counts are summed into; the empty prefix earns nothing. Every other entry read
+    // is written first.
+    std::memset(guessCount_, 0, static_cast<std::size_t>(MaxColours + 1) * earlier_);
+    std::memset(prefixBlacks_, 0, static_cast<std::size_t>(earlier_));
+    std::memset(prefixPins_, 0, static_cast<std::size_t>(earlier_));
     for (int k = 0; k < earlier_; ++k) {
       const Code& guess = table[k + 1];
       for (int pos = 1; pos <= holes; ++pos) {
@@ -46,11 +62,17 @@ class Search {
       pins_[k] = static_cast<std::int8_t>(log[k + 1].blacks + log[k + 1].whites);
     }
   }
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
 
   bool Run() { return Extend(1); }
   const Code& Result() const { return code_; }
 
  private:
+  // The tables below, in bytes for each earlier attempt.
+  static constexpr int BytesPerEarlier = 3 * (MaxHoles + 1) + (MaxColours + 1) + 3;
+  static constexpr int InPlaceEarlier = 32;
+
   bool Extend(int pos) {
     for (int i = 1; i <= colours_; ++i) {
       if constexpr (WithHooks) hooks_->AtSearchNode();
@@ -68,12 +90,12 @@ class Search {
   // Whether some completion of the prefix with `colour` at `pos` could still earn every logged
   // answer; records the prefix's blacks and pins at this depth for the level below.
   bool Plausible(int colour, int pos) {
-    const std::int8_t* peg = guessPeg_.data() + pos * earlier_;
-    const std::int8_t* count = guessCount_.data() + colour * earlier_;
-    const std::int8_t* lastBlacks = prefixBlacks_.data() + (pos - 1) * earlier_;
-    const std::int8_t* lastPins = prefixPins_.data() + (pos - 1) * earlier_;
-    std::int8_t* newBlacks = prefixBlacks_.data() + pos * earlier_;
-    std::int8_t* newPins = prefixPins_.data() + pos * earlier_;
+    const std::int8_t* peg = guessPeg_ + pos * earlier_;
+    const std::int8_t* count = guessCount_ + colour * earlier_;
+    const std::int8_t* lastBlacks = prefixBlacks_ + (pos - 1) * earlier_;
+    const std::int8_t* lastPins = prefixPins_ + (pos - 1) * earlier_;
+    std::int8_t* newBlacks = prefixBlacks_ + pos * earlier_;
+    std::int8_t* newPins = prefixPins_ + pos * earlier_;
     const int open = holes_ - pos;
     const int held = prefixCount_[colour];
     for (int k = 0; k < earlier_; ++k) {
@@ -99,16 +121,18 @@ class Search {
   const int earlier_;
   const ColourOrder& order_;
   StrategyHooks* const hooks_;
+  std::array<std::int8_t, BytesPerEarlier * InPlaceEarlier> inPlace_;
+  std::vector<std::int8_t> more_;
   // By position (or colour), then by earlier attempt, so that one node reads adjacent entries.
-  std::vector<std::int8_t> guessPeg_;
-  std::vector<std::int8_t> guessCount_;
-  std::vector<std::int8_t> blacks_;
-  std::vector<std::int8_t> whites_;
-  std::vector<std::int8_t> pins_;
+  std::int8_t* guessPeg_;
+  std::int8_t* guessCount_;
+  std::int8_t* blacks_;
+  std::int8_t* whites_;
+  std::int8_t* pins_;
   // By depth 0 to holes, then by earlier attempt; depth 0 is the empty prefix.
-  std::vector<std::int8_t> prefixBlacks_;
-  std::vector<std::int8_t> prefixPins_;
-  std::array<int, 16> prefixCount_{};
+  std::int8_t* prefixBlacks_;
+  std::int8_t* prefixPins_;
+  std::array<int, MaxColours + 1> prefixCount_{};
   Code code_;
 };
 

@@ -29,15 +29,15 @@ std::int32_t HundredthsBetween(TimeOfDay start, TimeOfDay end) {
 }  // namespace
 
 void UpdateComparison(std::int16_t game, std::int8_t tries1, std::int8_t tries2, std::int32_t time1,
-                      std::int32_t time2, ComparisonSums& sums) {
+                      std::int32_t time2, ComparisonSums& sums, ComparisonShown& shown) {
   sums.tries1 += tries1;
   sums.tries2 += tries2;
   sums.time1 += time1;
   sums.time2 += time2;
-  ShowComparisonLine(FormatAverage(sums.tries1, game), FormatAverage(sums.tries2, game),
-                     FormatAverage(sums.time1, game), FormatAverage(sums.time2, game),
-                     std::to_string(time1), std::to_string(time2), std::to_string(tries1),
-                     std::to_string(tries2), std::to_string(game));
+  ShowComparisonChanges(shown, FormatAverage(sums.tries1, game), FormatAverage(sums.tries2, game),
+                        FormatAverage(sums.time1, game), FormatAverage(sums.time2, game),
+                        std::to_string(time1), std::to_string(time2), std::to_string(tries1),
+                        std::to_string(tries2), std::to_string(game));
 }
 
 void CompareStrategies(const Session& session, GameSize size) {
@@ -46,6 +46,8 @@ void CompareStrategies(const Session& session, GameSize size) {
   ComparisonSums sums;
   const std::int16_t count = AskGameCount(session, "How many", "games ?");
   const Board board = DrawComparisonScreen(size.holes, size.colours);
+  // Each game rewrites only what changed of the table, which leaves the same picture.
+  ComparisonShown shown;
   MouseShow();
 
   // Strategy 1 never looks at the mouse; strategy 2's search ends the program when the right
@@ -65,8 +67,8 @@ void CompareStrategies(const Session& session, GameSize size) {
         static_cast<std::int8_t>(RunStrategy2(holes, colours, secret, RandomBelow, &searchHooks));
     const std::int32_t time2 = HundredthsBetween(start, GetTime());
 
-    DrawSecretRow(session, board, secret, SecretRowShows::Pegs);
-    UpdateComparison(game, tries1, tries2, time1, time2, sums);
+    ShowComparisonSecret(session, board, shown, secret);
+    UpdateComparison(game, tries1, tries2, time1, time2, sums, shown);
   }
 
   MouseHide();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/code.h"
+#include "screens/comparison.h"
 #include "screens/session.h"
 
 // The running totals of a series, all 0 at its start; times in hundredths of a second.
@@ -22,6 +23,6 @@ struct ComparisonSums {
 void CompareStrategies(const Session& session, GameSize size);
 
 // Adds game number `game` (1 for the first) to the sums and writes its figures and the new
-// averages into the table.
+// averages into the table, rewriting only those that differ from what the table has `shown`.
 void UpdateComparison(std::int16_t game, std::int8_t tries1, std::int8_t tries2, std::int32_t time1,
-                      std::int32_t time2, ComparisonSums& sums);
+                      std::int32_t time2, ComparisonSums& sums, ComparisonShown& shown);

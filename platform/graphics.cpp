@@ -389,6 +389,19 @@ void PutImage(int left, int top, const void* buffer, int mode) {
   const int width = bytes[0] | bytes[1] << 8;
   const int height = bytes[2] | bytes[3] << 8;
   const ClipArea clip = CurrentClip();
+  const bool copy = mode != XorPut && mode != OrPut && mode != AndPut && mode != NotPut;
+  const int screenLeft = clip.originX + left;
+  const int screenTop = clip.originY + top;
+  if (copy && width > 0 && height > 0 && clip.Contains(screenLeft, screenTop) &&
+      clip.Contains(screenLeft + width - 1, screenTop + height - 1)) {
+    // All of it inside the clip area: a row at a time.
+    for (int row = 0; row < height; ++row) {
+      std::memcpy(&g.screen.pixels[(screenTop + row) * ScreenWidth + screenLeft],
+                  bytes + 4 + row * width, static_cast<std::size_t>(width));
+    }
+    ++g.screen.changes;
+    return;
+  }
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
       const int x = clip.originX + left + column;

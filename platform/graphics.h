@@ -210,6 +210,12 @@ struct TextArea {
   int bottom;
 };
 TextArea TextBox(int x, int y, std::string_view text);
+// A box, in screen coordinates, that holds every pixel OutTextXY would draw for the text at
+// (x, y) in the current style and justification (before clipping); right < left for a text that
+// draws nothing, such as blanks. For redrawing only what a new text changes.
+TextArea TextInkBox(int x, int y, std::string_view text);
+// OutTextXY, returning TextInkBox of what it wrote.
+TextArea OutTextXYInked(int x, int y, std::string_view text);
 
 // Bytes for a patch of the screen with these corners: four bytes of size, then the pixels.
 unsigned ImageSize(int left, int top, int right, int bottom);

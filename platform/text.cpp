@@ -258,7 +258,7 @@ int TextHeight(std::string_view) {
   return Height(StyleLayout());
 }
 
-void OutTextXY(int x, int y, std::string_view text) {
+TextArea OutTextXYInked(int x, int y, std::string_view text) {
   GraphicsLibrary& g = Library();
   if (g.textListener) {
     g.textListener(x + g.state.view.left, y + g.state.view.top, g.state.colour, text);
@@ -266,6 +266,8 @@ void OutTextXY(int x, int y, std::string_view text) {
   const Layout layout = PlacedLayout(x, y, text);
   Pen pen;
   GlyphPixels::Style& style = TheGlyphPixels().StyleOf(layout);
+  const ViewPort& view = g.state.view;
+  TextArea box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   int advance = 0;
   for (const char c : text) {
     const StrokeGlyph* glyph = GlyphOf(*layout.font, c);
@@ -273,11 +275,22 @@ void OutTextXY(int x, int y, std::string_view text) {
     const int baseX = layout.upward ? layout.originX : layout.originX + advance;
     const int baseY = layout.upward ? layout.originY - advance : layout.originY;
     const GlyphPixels::Made& made = GlyphPixels::Of(style, layout, static_cast<unsigned char>(c));
-    pen.PlotShape(
-        baseX, baseY,
-        Pen::Shape{made.pixels, made.offsets, made.left, made.top, made.right, made.bottom});
+    if (!made.pixels.empty()) {
+      pen.PlotShape(
+          baseX, baseY,
+          Pen::Shape{made.pixels, made.offsets, made.left, made.top, made.right, made.bottom});
+      box.left = std::min(box.left, view.left + baseX + made.left);
+      box.top = std::min(box.top, view.top + baseY + made.top);
+      box.right = std::max(box.right, view.left + baseX + made.right);
+      box.bottom = std::max(box.bottom, view.top + baseY + made.bottom);
+    }
     advance += layout.Advance(*glyph);
   }
+  return box;
+}
+
+void OutTextXY(int x, int y, std::string_view text) {
+  OutTextXYInked(x, y, text);
 }
 
 void OutTextXYStrokeByStroke(int x, int y, std::string_view text) {
@@ -406,4 +419,27 @@ TextArea TextBox(int x, int y, std::string_view text) {
     return TextArea{left - height, baseline - width, left, baseline};
   }
   return TextArea{left, baseline - height, left + width, baseline};
+}
+
+TextArea TextInkBox(int x, int y, std::string_view text) {
+  const Layout layout = PlacedLayout(x, y, text);
+  GlyphPixels::Style& style = TheGlyphPixels().StyleOf(layout);
+  const ViewPort& view = Library().state.view;
+  TextArea box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  int advance = 0;
+  for (const char c : text) {
+    const StrokeGlyph* glyph = GlyphOf(*layout.font, c);
+    if (glyph == nullptr) continue;
+    const int baseX = view.left + (layout.upward ? layout.originX : layout.originX + advance);
+    const int baseY = view.top + (layout.upward ? layout.originY - advance : layout.originY);
+    const GlyphPixels::Made& made = GlyphPixels::Of(style, layout, static_cast<unsigned char>(c));
+    if (!made.pixels.empty()) {
+      box.left = std::min(box.left, baseX + made.left);
+      box.top = std::min(box.top, baseY + made.top);
+      box.right = std::max(box.right, baseX + made.right);
+      box.bottom = std::max(box.bottom, baseY + made.bottom);
+    }
+    advance += layout.Advance(*glyph);
+  }
+  return box;
 }

@@ -272,7 +272,8 @@ void DrawSecretRow(const Session& session, const Board& board, Code code, Secret
   const i16 left = board.left;
   const u8 holes = board.holes;
   SetColor(0);
-  FilledBar(SecretLeft(left, holes), SecretTop, SecretRight(left, holes), SecretBottom, 14);
+  FilledBar(SecretLeft(left, holes), SecretTop, SecretRight(left, holes), SecretBottom,
+            SecretRowBoxColour);
   const i16 y = RowY(0);
   for (int k = 1; k <= holes; ++k) {
     const i16 x = PegX(left, holes, static_cast<u8>(k));

@@ -58,6 +58,9 @@ Board DrawBoard(const Session& session, std::uint8_t holes, std::uint8_t colours
 void DrawPeg(const Session& session, std::int16_t x, std::int16_t y, std::uint8_t colour,
              std::uint8_t radius);
 
+// The colour of the secret-row box under its pegs or holes.
+constexpr std::uint8_t SecretRowBoxColour = 14;
+
 // What the secret row shows once it is drawn again: the holes empty, for a code to be entered
 // there, or the pegs of the code.
 enum class SecretRowShows { EmptyHoles, Pegs };

@@ -1,6 +1,7 @@
 // The comparison table of the compared strategies.
 #include "screens/comparison.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -121,8 +122,142 @@ void ShowComparisonLine(const std::string& avgTries1, const std::string& avgTrie
   OutTextXY(495, 435, game);
 }
 
+namespace {
+
+// A figure of the table: where it is written, in which font, and the bar that holds it.
+struct FigureCell {
+  int x;
+  int y;
+  int font;
+  int size;
+  TextArea bar;
+};
+
+// In the order ShowComparisonLine writes them.
+constexpr TextArea LeftFigures{190, 145, 295, 365};
+constexpr TextArea RightFigures{520, 145, 625, 365};
+constexpr TextArea GameFigure{390, 414, 495, 467};
+constexpr FigureCell FigureCells[9] = {
+    {290, 180, SmallFont, 7, LeftFigures},  {290, 230, SmallFont, 7, LeftFigures},
+    {290, 280, SmallFont, 7, LeftFigures},  {290, 320, SmallFont, 7, LeftFigures},
+    {620, 180, SmallFont, 7, RightFigures}, {620, 230, SmallFont, 7, RightFigures},
+    {620, 280, SmallFont, 7, RightFigures}, {620, 320, SmallFont, 7, RightFigures},
+    {495, 435, TriplexFont, 4, GameFigure},
+};
+
+bool Overlap(const TextArea& a, const TextArea& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+TextArea Within(const TextArea& a, const TextArea& bar) {
+  return {std::max(a.left, bar.left), std::max(a.top, bar.top), std::min(a.right, bar.right),
+          std::min(a.bottom, bar.bottom)};
+}
+
+// Where the figure's text draws, in the figure's font.
+TextArea InkOf(const FigureCell& cell, const std::string& text) {
+  SetTextStyle(cell.font, HorizDir, cell.size);
+  return TextInkBox(cell.x, cell.y, text);
+}
+
+}  // namespace
+
+void ShowComparisonChanges(ComparisonShown& shown, const std::string& avgTries1,
+                           const std::string& avgTries2, const std::string& avgTime1,
+                           const std::string& avgTime2, const std::string& time1,
+                           const std::string& time2, const std::string& tries1,
+                           const std::string& tries2, const std::string& game) {
+  const std::array<std::string, 9> figures = {tries1, time1,     avgTries1, avgTime1, tries2,
+                                              time2,  avgTries2, avgTime2,  game};
+  SetTextJustify(RightText, CenterText);
+  if (!shown.lineShown) {
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      shown.inks[i] = InkOf(FigureCells[i], figures[i]);
+    }
+    ShowComparisonLine(avgTries1, avgTries2, avgTime1, avgTime2, time1, time2, tries1, tries2,
+                       game);
+    shown.lineShown = true;
+    shown.figures = figures;
+    return;
+  }
+  // Each bar is black but where its figures draw, all in one colour. So it is enough to erase,
+  // within its bar, where a changed figure's old text reaches, and to write the new one and again
+  // every figure that reaches into what was erased: nothing else in the bars changes. A figure
+  // that reaches out of its bar leaves there what it left before, as a full rewrite does.
+  std::array<TextArea, 9> erased{};
+  int erasedCount = 0;
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (figures[i] == shown.figures[i]) continue;
+    const TextArea area = Within(shown.inks[i], FigureCells[i].bar);
+    if (area.left > area.right || area.top > area.bottom) continue;
+    FilledBar(static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
+              static_cast<std::int16_t>(area.right), static_cast<std::int16_t>(area.bottom), 0);
+    erased[static_cast<std::size_t>(erasedCount++)] = area;
+  }
+  SetColor(6);
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    bool write = figures[i] != shown.figures[i];
+    for (int k = 0; k < erasedCount && !write; ++k) write = Overlap(shown.inks[i], erased[k]);
+    if (!write) continue;
+    const FigureCell& cell = FigureCells[i];
+    SetTextStyle(cell.font, HorizDir, cell.size);
+    shown.inks[i] = OutTextXYInked(cell.x, cell.y, figures[i]);
+  }
+  shown.figures = figures;
+  // The state ShowComparisonLine leaves.
+  SetFillStyle(SolidFill, 0);
+  SetColor(6);
+  SetTextStyle(TriplexFont, HorizDir, 4);
+  SetTextJustify(RightText, CenterText);
+}
+
+void ShowComparisonSecret(const Session& session, const Board& board, ComparisonShown& shown,
+                          const Code& secret) {
+  if (!shown.secretShown) {
+    DrawSecretRow(session, board, secret, SecretRowShows::Pegs);
+    shown.secretShown = true;
+    shown.secret = secret;
+    return;
+  }
+  // The row's box is one colour but for its pegs, which stand apart and all alike: a peg of
+  // another colour is drawn again on the box's colour, in the square that holds it, or put there
+  // as it was drawn before (the pegs of a monochrome monitor carry their letters, which are
+  // written each time).
+  const std::int16_t y = RowY(0);
+  for (std::uint8_t k = 1; k <= board.holes; ++k) {
+    const int colour = secret[k];
+    if (colour == shown.secret[k]) continue;
+    const auto x = board.PegX(k);
+    const auto left = static_cast<std::int16_t>(x - PegRadius - 1);
+    const auto top = static_cast<std::int16_t>(y - PegRadius - 1);
+    const auto right = static_cast<std::int16_t>(x + PegRadius + 1);
+    const auto bottom = static_cast<std::int16_t>(y + PegRadius + 1);
+    std::vector<std::uint8_t>& peg = shown.pegs[static_cast<std::size_t>(colour)];
+    if (!session.monochromeFlag && !peg.empty()) {
+      PutImage(left, top, peg.data(), CopyPut);
+      continue;
+    }
+    FilledBar(left, top, right, bottom, SecretRowBoxColour);
+    DrawPeg(session, x, y, static_cast<std::uint8_t>(colour), PegRadius);
+    if (!session.monochromeFlag) {
+      peg.resize(ImageSize(left, top, right, bottom));
+      GetImage(left, top, right, bottom, peg.data());
+    }
+  }
+  shown.secret = secret;
+  // The state DrawSecretRow leaves: the outline colour, and the fill of its last peg.
+  SetColor(0);
+  SetFillStyle(SolidFill, secret[board.holes]);
+  if (session.monochromeFlag) {
+    SetTextJustify(CenterText, CenterText);
+    SetTextStyle(SmallFont, HorizDir, 6);
+  }
+}
+
 ScreenArea GameNumberArea() {
-  return {390, 414, 495, 467};
+  return {static_cast<std::int16_t>(GameFigure.left), static_cast<std::int16_t>(GameFigure.top),
+          static_cast<std::int16_t>(GameFigure.right),
+          static_cast<std::int16_t>(GameFigure.bottom)};
 }
 
 bool StopButtonHit() {

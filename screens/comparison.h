@@ -2,10 +2,15 @@
 // strategy's tries and time and their running averages, the game's number and the Stop box.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/code.h"
+#include "platform/graphics.h"
 #include "screens/board.h"
+#include "screens/session.h"
 
 // The screen's first part: sets `boardLeft` so that the secret row stands right of its label,
 // confines the pointer to the Stop corner, clears the screen and writes the label and the two
@@ -29,6 +34,37 @@ void ShowComparisonLine(const std::string& avgTries1, const std::string& avgTrie
                         const std::string& time1, const std::string& time2,
                         const std::string& tries1, const std::string& tries2,
                         const std::string& game);
+
+// What the table shows, so that a game rewrites only the figures and pegs that changed: the
+// texts of the last line, in the order they are drawn (the left panel's tries, time, average
+// tries and average time, the right panel's, then the game's number; empty before the first
+// line), and the secret in the row. Starts as a table with nothing in it.
+struct ComparisonShown {
+  bool lineShown = false;
+  std::array<std::string, 9> figures;
+  // Where each figure's text draws (TextInkBox).
+  std::array<TextArea, 9> inks{};
+  bool secretShown = false;
+  Code secret;
+  // Each colour's peg on the row's box, as drawn the first time (on a colour monitor).
+  std::array<std::vector<std::uint8_t>, MaxColours + 1> pegs;
+};
+
+// As ShowComparisonLine, but writes only the figures that differ from those `shown` (every one
+// the first time), after erasing only where the old and the new ones reach; records the new
+// ones in `shown`. The screen and the drawing state afterwards are ShowComparisonLine's; the
+// texts that stay are not written again.
+void ShowComparisonChanges(ComparisonShown& shown, const std::string& avgTries1,
+                           const std::string& avgTries2, const std::string& avgTime1,
+                           const std::string& avgTime2, const std::string& time1,
+                           const std::string& time2, const std::string& tries1,
+                           const std::string& tries2, const std::string& game);
+
+// As DrawSecretRow(session, board, secret, SecretRowShows::Pegs), but draws only the pegs that
+// differ from the secret `shown` (the whole row the first time); records the new secret in `shown`.
+// The screen and the drawing state afterwards are DrawSecretRow's.
+void ShowComparisonSecret(const Session& session, const Board& board, ComparisonShown& shown,
+                          const Code& secret);
 
 // True when the left button is down with the pointer in the Stop box (552-627, 412-467, ends
 // included). A single read that never waits: the series polls it once between two games.

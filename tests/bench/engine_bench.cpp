@@ -128,6 +128,25 @@ void Strategy2(benchmark::State& state, int holes, int colours) {
   ReportGames(state, static_cast<int>(games.size()));
 }
 
+// Strategy 1 along each filter path that this machine runs (state.range(0)), at 9 x 3.
+void Strategy1_Path(benchmark::State& state) {
+  const std::vector<FilterPath> paths = RunnableFilterPaths();
+  if (state.range(0) >= static_cast<int>(paths.size())) {
+    state.SkipWithError("this machine does not run that path");
+    return;
+  }
+  const FilterPath path = paths[state.range(0)];
+  const std::vector<Game> games = MakeGames(9, 3, GamesFor(9, 3));
+  for (auto _ : state) {
+    for (const Game& game : games) {
+      benchmark::DoNotOptimize(PlayStrategy1By(path, 9, 3, game.secret, game.first));
+    }
+  }
+  const char* names[] = {"portable", "SSE2"};
+  state.SetLabel(names[static_cast<int>(path)]);
+  ReportGames(state, static_cast<int>(games.size()));
+}
+
 void ScoreGuess_Engine(benchmark::State& state) {
   ScoreGuesses<false>(state);
 }
@@ -150,6 +169,11 @@ void Strategy2_Transcription(benchmark::State& state, int holes, int colours) {
 BENCHMARK(ScoreGuess_Engine)->Name("ScoreGuess_Engine/4x6");
 BENCHMARK(ScoreGuess_Transcription)->Name("ScoreGuess_Transcription/4x6");
 
+// The tiny sizes, where a game takes a few hundred nanoseconds and any allocation shows.
+BENCHMARK_CAPTURE(Strategy1_Engine, 2x2, 2, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy1_Transcription, 2x2, 2, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy1_Engine, 2x3, 2, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy1_Transcription, 2x3, 2, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy1_Engine, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy1_Transcription, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy1_Engine, 9x3, 9, 3)->Unit(benchmark::kMillisecond);
@@ -157,6 +181,15 @@ BENCHMARK_CAPTURE(Strategy1_Transcription, 9x3, 9, 3)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(Strategy1_Engine, 4x10, 4, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Strategy1_Transcription, 4x10, 4, 10)->Unit(benchmark::kMillisecond);
 
+BENCHMARK(Strategy1_Path)
+    ->Name("Strategy1_Path/9x3")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(Strategy2_Engine, 2x2, 2, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Transcription, 2x2, 2, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Engine, 2x3, 2, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strategy2_Transcription, 2x3, 2, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy2_Engine, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy2_Transcription, 4x6, 4, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strategy2_Engine, 9x3, 9, 3)->Unit(benchmark::kMicrosecond);

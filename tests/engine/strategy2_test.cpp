@@ -255,21 +255,33 @@ TEST(FindConsistentCode, ThePrunedPathsAgreeWithTheLightOneOnLargeSizes) {
   }
 }
 
+// Logs longer than any game of these sizes: the pruned search's largest, and the light search's
+// beyond the tables it holds in itself.
 TEST(FindConsistentCode, WorksPastTwentyAttempts) {
+  struct Case {
+    int holes;
+    int colours;
+    int attempts;
+  };
+  const Case cases[] = {{10, 10, 25}, {3, 10, 40}, {2, 3, 60}};
   RandomGenerator random(3);
   const RandomDraw draw = [&](int n) { return random.Below(n); };
-  const Code secret = MakeSecret(10, 10, draw);
-  GuessTable table;
-  AnswerLog log;
-  for (int k = 1; k <= 25; ++k) {
-    table.At(k) = MakeSecret(10, 10, draw);
-    log.At(k) = ScoreGuess(table[k], secret, 10);
+  for (const Case& c : cases) {
+    const Code secret = MakeSecret(c.holes, c.colours, draw);
+    GuessTable table;
+    AnswerLog log;
+    for (int k = 1; k <= c.attempts; ++k) {
+      table.At(k) = MakeSecret(c.holes, c.colours, draw);
+      log.At(k) = ScoreGuess(table[k], secret, c.holes);
+    }
+    const ColourOrder order = MakeColourOrder(c.colours, draw);
+    GuessTable expected = table;
+    ASSERT_TRUE(
+        reference::FindConsistentCode(c.attempts + 1, order, expected, log, c.holes, c.colours));
+    ASSERT_TRUE(FindConsistentCode(c.attempts + 1, order, table, log, c.holes, c.colours));
+    EXPECT_EQ(Text(table[c.attempts + 1], c.holes), Text(expected[c.attempts + 1], c.holes))
+        << c.holes << " holes, " << c.colours << " colours";
   }
-  const ColourOrder order = MakeColourOrder(10, draw);
-  GuessTable expected = table;
-  ASSERT_TRUE(reference::FindConsistentCode(26, order, expected, log, 10, 10));
-  ASSERT_TRUE(FindConsistentCode(26, order, table, log, 10, 10));
-  EXPECT_EQ(Text(table[26], 10), Text(expected[26], 10));
 }
 
 TEST(PlayStrategy2, MakesTheGuessesOfTheFullSearchOnRandomGames) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -143,6 +144,50 @@ TEST_F(Graphics, APatchPutBackRestoresWhatLayUnderIt) {
   EXPECT_NE(TheScreen().pixels, before.pixels);
   PutImage(110, 110, patch.data(), CopyPut);
   EXPECT_EQ(TheScreen().pixels, before.pixels);
+}
+
+// A patch put in copy mode lands pixel for pixel where it fits the clip area, whole or cut at
+// the viewport's or the screen's edges.
+TEST_F(Graphics, APatchIsCopiedWhereItFitsTheClipArea) {
+  std::vector<std::uint8_t> patch(ImageSize(0, 0, 22, 16));
+  for (int y = 0; y < 17; ++y) {
+    for (int x = 0; x < 23; ++x) PutPixel(x, y, (x * 7 + y * 3) % 16);
+  }
+  GetImage(0, 0, 22, 16, patch.data());
+  struct Case {
+    ViewPort view;
+    int x;
+    int y;
+  };
+  const Case cases[] = {
+      {{0, 0, 639, 479, true}, 300, 200},    {{0, 0, 639, 479, true}, 630, 470},
+      {{0, 0, 639, 479, true}, -5, -3},      {{100, 50, 300, 200, true}, 10, 20},
+      {{100, 50, 300, 200, true}, 190, 140}, {{100, 50, 300, 200, false}, 190, 140}};
+  for (const Case& c : cases) {
+    SetViewPort(0, 0, 639, 479, true);
+    SetFillStyle(SolidFill, 9);
+    Bar(0, 0, 639, 479);
+    std::vector<std::uint8_t> expected(TheScreen().pixels.begin(), TheScreen().pixels.end());
+    const int right = c.view.clip ? c.view.right : ScreenWidth - 1;
+    const int bottom = c.view.clip ? c.view.bottom : ScreenHeight - 1;
+    const int left = c.view.clip ? c.view.left : 0;
+    const int top = c.view.clip ? c.view.top : 0;
+    for (int y = 0; y < 17; ++y) {
+      for (int x = 0; x < 23; ++x) {
+        const int sx = c.view.left + c.x + x;
+        const int sy = c.view.top + c.y + y;
+        if (sx >= left && sx <= right && sy >= top && sy <= bottom) {
+          expected[sy * ScreenWidth + sx] = patch[4 + y * 23 + x];
+        }
+      }
+    }
+    SetViewPort(c.view.left, c.view.top, c.view.right, c.view.bottom, c.view.clip);
+    PutImage(c.x, c.y, patch.data(), CopyPut);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), TheScreen().pixels.begin()))
+        << "at " << c.x << ", " << c.y << " in the viewport from " << c.view.left << ", "
+        << c.view.top;
+  }
+  SetViewPort(0, 0, 639, 479, true);
 }
 
 TEST_F(Graphics, FloodFillStopsAtTheBorderColour) {

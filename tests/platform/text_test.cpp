@@ -89,6 +89,50 @@ TEST_F(Text, KeptGlyphPixelsDrawWhatTheStrokesDraw) {
   SetWriteMode(CopyPut);
 }
 
+// The ink box holds every pixel the text draws, and not much more: in every direction and
+// justification, within a viewport; blanks draw nothing and have an empty box.
+TEST_F(Text, TheInkBoxHoldsEveryPixelTheTextDraws) {
+  struct Case {
+    int font;
+    int size;
+    const char* text;
+  };
+  const Case cases[] = {{SmallFont, 7, "     4.667"},
+                        {TriplexFont, 4, "32767"},
+                        {fonts.bold, 5, "Vorlen Kesh"},
+                        {GothicFont, 3, "gjpqy"},
+                        {DefaultFont, 2, "Ww"}};
+  for (const Case& c : cases) {
+    for (const int direction : {HorizDir, VertDir}) {
+      for (int justify = 0; justify < 9; ++justify) {
+        SetViewPort(0, 0, 639, 479, true);
+        ClearViewPort();
+        SetViewPort(30, 20, 600, 450, true);
+        SetTextStyle(c.font, direction, c.size);
+        SetTextJustify(justify % 3, justify / 3);
+        SetColor(15);
+        OutTextXY(280, 200, c.text);
+        const Box ink = InkBox();
+        const TextArea box = TextInkBox(280, 200, c.text);
+        SCOPED_TRACE(std::string(c.text) + " in font " + std::to_string(c.font) + ", direction " +
+                     std::to_string(direction) + ", justification " + std::to_string(justify) +
+                     ": drawn " + ink.Text());
+        EXPECT_LE(box.left, ink.left);
+        EXPECT_LE(box.top, ink.top);
+        EXPECT_GE(box.right, ink.right);
+        EXPECT_GE(box.bottom, ink.bottom);
+        // No wider than the pen's start and the glyphs themselves reach.
+        EXPECT_LE((box.right - box.left) * (box.bottom - box.top),
+                  2 * (ink.right - ink.left + 2) * (ink.bottom - ink.top + 2));
+      }
+    }
+  }
+  SetViewPort(0, 0, 639, 479, true);
+  SetTextStyle(SmallFont, HorizDir, 7);
+  const TextArea blank = TextInkBox(100, 100, "   ");
+  EXPECT_GT(blank.left, blank.right);
+}
+
 TEST_F(Text, JustificationPlacesTheTextBoxAtThePoint) {
   // The box of a text is TextWidth wide and TextHeight tall, from the baseline to the top of
   // the capitals; a row of capital H fills it from top to bottom.

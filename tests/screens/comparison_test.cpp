@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/average.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_host.h"
@@ -121,6 +124,98 @@ TEST_F(ComparisonTest, ALineReplacesTheFiguresBefore) {
   EXPECT_TRUE(Traced("text 495 435 6 \"1\""));
   // The wide first figures are gone where the short ones do not reach.
   EXPECT_EQ(FigurePixelsLeftOfShortTexts(), 0);
+}
+
+// The figures of one game as the comparison hands them over, in ShowComparisonLine's order.
+struct Line {
+  std::string avgTries1, avgTries2, avgTime1, avgTime2, time1, time2, tries1, tries2, game;
+  Code secret;
+};
+
+// A series as a comparison plays it, with now and then a figure far wider than the rest (a long
+// run across a busy moment, a time across midnight), so that texts reach out of their bars and
+// come back, and game numbers that gain digits (past 150 they jump to near 10 000).
+std::vector<Line> SeriesOfGames(int holes, int colours) {
+  RandomGenerator random(11);
+  std::int64_t tries1 = 0, tries2 = 0, time1 = 0, time2 = 0;
+  std::vector<Line> lines;
+  for (int n = 1; n <= 300; ++n) {
+    const int game = n <= 150 ? n : n + 9800;
+    const int t1 = 1 + random.Below(9);
+    const int t2 = 1 + random.Below(9);
+    int s1 = random.Below(3);
+    int s2 = random.Below(20);
+    if (n % 37 == 0) s1 = 88888888;
+    if (n % 29 == 0) s2 = -4;
+    tries1 += t1;
+    tries2 += t2;
+    time1 += s1;
+    time2 += s2;
+    Line line{FormatAverage(tries1, game), FormatAverage(tries2, game),
+              FormatAverage(time1, game),  FormatAverage(time2, game),
+              std::to_string(s1),          std::to_string(s2),
+              std::to_string(t1),          std::to_string(t2),
+              std::to_string(game),        {}};
+    for (int k = 1; k <= holes; ++k) {
+      line.secret[k] = static_cast<std::int8_t>(1 + random.Below(colours));
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::size_t PictureDigest() {
+  const Framebuffer& screen = TheScreen();
+  return std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(screen.pixels.data()), screen.pixels.size()));
+}
+
+bool SameState(const DrawState& a, const DrawState& b) {
+  return a.colour == b.colour && a.fillColour == b.fillColour && a.fillPattern == b.fillPattern &&
+         a.writeMode == b.writeMode && a.text.font == b.text.font &&
+         a.text.direction == b.text.direction && a.text.size == b.text.size &&
+         a.text.horizontal == b.text.horizontal && a.text.vertical == b.text.vertical;
+}
+
+// After every game of a series, the table that rewrites only what changed shows the picture of
+// the one rewritten in full, and leaves the same drawing state.
+TEST_F(ComparisonTest, RewritingOnlyWhatChangedLeavesThePictureOfAFullRewrite) {
+  struct Case {
+    std::uint8_t holes;
+    std::uint8_t colours;
+    bool monochrome;
+  };
+  const Case cases[] = {{4, 6, false}, {10, 10, false}, {3, 8, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.holes) + " holes" + (c.monochrome ? ", monochrome" : ""));
+    Session session;
+    session.monochromeFlag = c.monochrome;
+    const std::vector<Line> lines = SeriesOfGames(c.holes, c.colours);
+
+    SeedRandom(3);
+    const Board fullBoard = DrawComparisonScreen(c.holes, c.colours);
+    std::vector<std::size_t> pictures;
+    std::vector<DrawState> states;
+    for (const Line& l : lines) {
+      DrawSecretRow(session, fullBoard, l.secret, SecretRowShows::Pegs);
+      ShowComparisonLine(l.avgTries1, l.avgTries2, l.avgTime1, l.avgTime2, l.time1, l.time2,
+                         l.tries1, l.tries2, l.game);
+      pictures.push_back(PictureDigest());
+      states.push_back(TheDrawState());
+    }
+
+    SeedRandom(3);
+    const Board board = DrawComparisonScreen(c.holes, c.colours);
+    ComparisonShown shown;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      const Line& l = lines[n];
+      ShowComparisonSecret(session, board, shown, l.secret);
+      ShowComparisonChanges(shown, l.avgTries1, l.avgTries2, l.avgTime1, l.avgTime2, l.time1,
+                            l.time2, l.tries1, l.tries2, l.game);
+      ASSERT_EQ(PictureDigest(), pictures[n]) << "after game " << l.game;
+      ASSERT_TRUE(SameState(TheDrawState(), states[n])) << "after game " << l.game;
+    }
+  }
 }
 
 }  // namespace

@@ -133,9 +133,28 @@ start() {
   game_pid=$!
 }
 
-# Prints the id of the game's window once it is there.
+# Prints the id of the game's window once it is shown (20 s at most). A window manager that has
+# only just started can lose the request to show a new window, which then stays unmapped: after
+# a second of that it is asked again.
 find_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1
+  local deadline=$(($(now_ms) + 20000)) unmapped_since= found id
+  while running && [ "$(now_ms)" -lt "$deadline" ]; do
+    found=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+    if [ -n "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+    id=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      [ -n "$unmapped_since" ] || unmapped_since=$(now_ms)
+      if [ $(($(now_ms) - unmapped_since)) -ge 1000 ]; then
+        xdotool windowmap "$id" 2>/dev/null
+        unmapped_since=$(now_ms)
+      fi
+    fi
+    sleep 0.05
+  done
+  return 1
 }
 
 # running: true while the game has not ended.
