@@ -3,7 +3,8 @@
 # ends with the count of cases and of those that failed.
 #
 #   case_start NAME   a case begins (and the one before it ends)
-#   fail WHY...       the case under way fails; why is printed at once, under it
+#   fail WHY...       the case under way fails; why is printed at once, before its line
+#   section TITLE     the case under way ends, and a title for the cases after it is printed
 #   cases_end         the last case ends, and the script: status 0 when every case passed, else 1
 #
 # What fails before the first case fails a case of its own, "setting up".
@@ -30,7 +31,11 @@ case_close() {
 case_start() {
   case_close
   case_name=$1
-  echo "== $case_name"
+}
+
+section() {
+  case_close
+  echo "== $1"
 }
 
 fail() {

@@ -61,12 +61,12 @@ start mouse -- --mute --scale 1 introoff endoff
 window=$(find_window)
 [ -n "$window" ] || {
   fail "no window"
-  report_failures "mouse checks"
+  cases_end
 }
 reach_monitor || fail "the monitor-type screen did not come"
 xdotool windowactivate --sync "$window" 2>/dev/null
 
-echo "== The pointer turns back at once at the edge of the monitor-type boxes"
+case_start "The pointer turns back at once at the edge of the monitor-type boxes"
 at 100 220
 await_hand 100 220 || fail "the cursor did not come to the Color Monitor box"
 xdotool mousemove_relative -- 300 200
@@ -75,7 +75,7 @@ xdotool mousemove_relative -- -20 -60
 await_hand 99 179 || fail "the cursor did not come back at once from beyond the boxes"
 pointer_in_window || fail "the pointer left the window while it was held"
 
-echo "== Ctrl+F10 lets the pointer go; a press in the window takes it back"
+case_start "Ctrl+F10 lets the pointer go; a press in the window takes it back"
 xdotool key ctrl+F10
 xdotool mousemove_relative -- 900 700
 sleep 0.2
@@ -112,7 +112,7 @@ held_at_corner() {
   fi
 }
 
-echo "== On the whole screen and in a resized window the pointer is held at the edges as shown"
+case_start "On the whole screen and in a resized window the pointer is held at the edges as shown"
 xdotool key F11
 await_geometry 1920x1200 || fail "F11 did not fill the screen"
 held_at_corner "on the whole screen"
@@ -125,12 +125,12 @@ xdotool windowsize "$window" 640 480
 await_geometry 640x480 || fail "the window did not come back to 640 x 480"
 await_pixel 100 180 "$Box" 5 || fail "the picture was not drawn at scale 1 again"
 
-echo "== Taps and drags on the board of problem solving"
+case_start "Taps and drags on the board of problem solving"
 choose "choose monitor colour" menu && choose "choose menu 5" difficulty &&
   choose "choose size 2 2" board 2 2 || {
   import -window "$window" window_mouse-stuck.png 2>/dev/null
   fail "the board of problem solving did not come (window_mouse-stuck.png shows where it was)"
-  report_failures "mouse checks"
+  cases_end
 }
 
 taps_taken=0 taps=0 titles_taken=0 titles=0 drags_taken=0 drags=0
@@ -209,4 +209,4 @@ finish 5
 [ "$rc" -eq 1 ] || fail "exit code $rc after closing, not 1"
 [ -s "$work/mouse.err" ] && fail "wrote to stderr: $(head -c 2000 "$work/mouse.err")"
 
-report_failures "mouse checks"
+cases_end

@@ -3,8 +3,8 @@
 #
 # After `window_session GAME PROBE [sanitized]`: $game, $probe, $build, $headless (the headless
 # runner, $VK_HEADLESS or the one beside the game), $work (a directory removed at the end),
-# $DISPLAY, $XDG_CONFIG_HOME (in $work); `fail` counts failures and `report_failures` ends the
-# script with them.
+# $DISPLAY, $XDG_CONFIG_HOME (in $work). The checks come in cases, with `case_start`, `fail` and
+# `cases_end` (tests/support/cases.sh).
 # When Xvfb is missing the script ends with 77 (skipped).
 
 title='The Ultimate Vorlen Kesh'
@@ -12,7 +12,6 @@ work=
 xvfb_pid=
 wm_pid=
 game_pid=
-failures=0
 
 window_session_cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
@@ -22,19 +21,7 @@ window_session_cleanup() {
   [ -n "$work" ] && rm -rf "$work"
 }
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-report_failures() {
-  if [ "$failures" -gt 0 ]; then
-    echo "$failures failures"
-    exit 1
-  fi
-  echo "All $1 passed."
-  exit 0
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cases.sh"
 
 # The clock in microseconds and in milliseconds, read without starting a process.
 now_us() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t)); }
