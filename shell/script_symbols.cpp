@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/quoted.h"
 #include "screens/board.h"
@@ -226,6 +227,17 @@ Result<ScreenRect> ResolvePlace(const std::string& screen, const std::string& pl
                    ", not of the " + shown.name + " screen");
   };
   if (first == "prompt" && rest.empty()) return RectOf(PromptArea());
+  if (first == "pixel") {
+    std::istringstream after(rest);
+    int x = -1;
+    int y = -1;
+    std::string more;
+    if (!(after >> x >> y) || (after >> more) || x < 0 || x >= ScreenWidth || y < 0 ||
+        y >= ScreenHeight) {
+      return Failure(std::string("pixel needs X 0..639 and Y 0..479"));
+    }
+    return ScreenRect{x, y, x, y};
+  }
   if (first == "number" && rest.empty()) {
     if (shown.name == "count") return RectOf(CountNumberArea());
     if (shown.name == "comparison") return RectOf(GameNumberArea());
@@ -240,7 +252,7 @@ Result<ScreenRect> ResolvePlace(const std::string& screen, const std::string& pl
                            : PegShownPlace(shown.holes, row->hole, row->row));
   }
   return Failure("no place is called " + QuotedExcerpt(place) +
-                 ": row R hole K, row R pin I, prompt, number");
+                 ": row R hole K, row R pin I, prompt, number, pixel X Y");
 }
 
 Result<WhereAnswer> TellWhere(const std::string& screen, const std::string& line) {
@@ -248,7 +260,7 @@ Result<WhereAnswer> TellWhere(const std::string& screen, const std::string& line
   std::string first;
   words >> first;
   WhereAnswer answer;
-  if (first == "row" || first == "prompt" || first == "number") {
+  if (first == "row" || first == "prompt" || first == "number" || first == "pixel") {
     const Result<ScreenRect> place = ResolvePlace(screen, line);
     if (!place) return Failure(place.Why());
     answer.place = *place;

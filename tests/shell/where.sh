@@ -41,5 +41,7 @@ row "board 2 2" "drag colour 1 to hole 1 row 3" "100 0 1280 960" \
   "move 150 820;press left;move 460 770;move 770 720;release left"
 row menu prompt "100 0 1280 960" "area 100 0 1280 40"
 row menu "choose menu 7" "0 0 640 480" "move 100 420;press left;release left"
+row monitor "pixel 119 239" "140 60 1280 960" "point 378 538"
+row monitor "pixel 0 479" - "point 0 479"
 
 cases_end
