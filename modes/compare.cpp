@@ -1,6 +1,7 @@
 // The compared strategies: both strategies on the same random secrets, timed and averaged.
 #include "modes/compare.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/average.h"
@@ -54,6 +55,7 @@ void CompareStrategies(const Session& session, GameSize size) {
   // button is down at any of its nodes.
   BoardSearchHooks searchHooks;
   std::int16_t game = 0;
+  std::optional<RightButtonEnds> rightButtonEnds(std::in_place);
   while (game < count && !StopButtonHit()) {
     ++game;
     const Code secret = MakeSecret(holes, colours, RandomBelow);
@@ -70,6 +72,7 @@ void CompareStrategies(const Session& session, GameSize size) {
     ShowComparisonSecret(session, board, shown, secret);
     UpdateComparison(game, tries1, tries2, time1, time2, sums, shown);
   }
+  rightButtonEnds.reset();
 
   MouseHide();
   Sound(700);

@@ -81,6 +81,7 @@ void SolveByStrategy1(const Session& session, const Board& board, Code secret, s
   const int colours = board.colours;
   const Code first = MakeSecret(holes, colours, RandomBelow);
   BoardRun run(session, board, true);
+  const RightButtonEnds rightButtonEnds;
   tries = static_cast<std::int8_t>(PlayStrategy1(holes, colours, secret, first, &run));
 }
 
@@ -91,6 +92,7 @@ void SolveByStrategy2(const Session& session, const Board& board, Code secret, s
   const ColourOrder order = MakeColourOrder(colours, RandomBelow);
   const Code first = MakeSecret(holes, colours, RandomBelow);
   BoardRun run(session, board, false);
+  const RightButtonEnds rightButtonEnds;
   try {
     tries = static_cast<std::int8_t>(PlayStrategy2(holes, colours, secret, first, order, &run));
   } catch (const ImpossibleStateError&) {

@@ -113,6 +113,10 @@ class Host {
   // Called by the code entry as it starts on a row (0: the secret row, 1 to 12 the guesses'); the
   // headless host traces it, a window ignores it.
   virtual void EntryStarted(int row) { (void)row; }
+  // Called through the runtime's RightButtonEnds as the right button starts to end the program
+  // (true: the code entry, the computer's play and search are under way) and as it stops doing
+  // so (false). The page asks before it gives a right button by touch exactly while it does.
+  virtual void RightButtonEndsProgram(bool ends) { (void)ends; }
 
   // --- Text screen, used only while graphics are closed ---
   virtual void TextWrite(std::string_view text) = 0;

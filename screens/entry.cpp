@@ -117,6 +117,8 @@ std::uint8_t PegTakenAt(const Session& session, const Board& board, std::int16_t
 
 void EnterCode(const Session& session, const Board& board, Code& code, std::uint8_t row) {
   AnnounceEntry(row);
+  // Down at the start of a pass, the right button closes graphics and ends the program.
+  const RightButtonEnds rightButtonEnds;
   const u8 holes = board.holes;
   UseArrowCursor();
   MouseShow();

@@ -197,14 +197,12 @@ void WebHost::CloseScreen() {
   keys_.clear();
   if (readingKeys_) vk_page_keys(0);
   readingKeys_ = false;
-  onBoard_ = false;
-  TellRightButton();
+  TellRightButton(false);
 }
 
 void WebHost::SetCursor(const CursorOverlay& cursor) {
   Busy();
   cursor_ = cursor;
-  TellRightButton();
 }
 
 bool WebHost::PictureChanged() const {
@@ -302,11 +300,7 @@ int WebHost::ReadKey() {
   }
 }
 
-void WebHost::TellRightButton() {
-  // On the board the right button ends the game, but where the game waits for it under its own
-  // cursor (the letters D X, the only cursor of the board with its hot spot at 7, 7), which goes
-  // back to the menu.
-  const bool ends = onBoard_ && !(cursor_.hotX == 7 && cursor_.hotY == 7);
+void WebHost::TellRightButton(bool ends) {
   if (ends == rightEnds_) return;
   rightEnds_ = ends;
   vk_page_right_ends(ends ? 1 : 0);
@@ -432,8 +426,11 @@ void WebHost::ScreenShown(std::string_view name) {
     keys_.clear();
     vk_page_keys(reading ? 1 : 0);
   }
-  onBoard_ = name.substr(0, 6) == "board ";
-  TellRightButton();
+}
+
+void WebHost::RightButtonEndsProgram(bool ends) {
+  Busy();
+  TellRightButton(ends);
 }
 
 void WebHost::EntryStarted(int row) {

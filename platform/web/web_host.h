@@ -47,6 +47,7 @@ class WebHost final : public Host {
 
   void ScreenShown(std::string_view name) override;
   void EntryStarted(int row) override;
+  void RightButtonEndsProgram(bool ends) override;
 
   void TextWrite(std::string_view text) override;
   void TextClear() override;
@@ -90,7 +91,7 @@ class WebHost final : public Host {
   void Show();
   void PushKey(int key);
   // Tells the page whether the right button, given by touch, ends the game now.
-  void TellRightButton();
+  void TellRightButton(bool ends);
 
   volatile int pendingEvents_ = 0;  // kept by the page
   int quickPolls_ = 0;
@@ -101,8 +102,7 @@ class WebHost final : public Host {
   CursorOverlay cursor_;
   std::deque<int> keys_;
   bool readingKeys_ = false;  // a screen reads the keyboard: only then are keys kept
-  bool onBoard_ = false;
-  bool rightEnds_ = false;
+  bool rightEnds_ = false;    // as the page was told
 
   // The page seen or hidden, and the time it was hidden from the opening of the screen to the
   // first screen shown: the start-up, when the speed is calibrated.
