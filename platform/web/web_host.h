@@ -13,7 +13,10 @@
 
 #include "platform/cursor_overlay.h"
 #include "platform/host.h"
+#include "platform/hosting/key_names.h"
 #include "platform/hosting/pointer_sampler.h"
+#include "platform/hosting/presented_picture.h"
+#include "platform/hosting/speaker_sounding.h"
 
 class WebHost final : public Host {
  public:
@@ -87,7 +90,7 @@ class WebHost final : public Host {
   // The speaker sounds `hz` from now, or from the tick's time inside the tick; `value` is the
   // tone's Hz or the music player's divisor, 0 when it stops, for the page's record.
   void Speaker(double hz, bool music, int value);
-  bool PictureChanged() const;
+  bool PictureChanged();
   void Show();
   void PushKey(int key);
   // Tells the page whether the right button, given by touch, ends the game now.
@@ -118,8 +121,7 @@ class WebHost final : public Host {
   std::uint64_t activityAtWait_ = ~std::uint64_t{0};
   std::uint64_t changesAtWait_ = 0;
 
-  bool toneOn_ = false;
-  bool speakerOn_ = false;
+  SpeakerSounding sounding_;
 
   void (*tickHandler_)() = nullptr;
   bool (*tickBusy_)() = nullptr;
@@ -129,12 +131,6 @@ class WebHost final : public Host {
   double lastYieldMs_ = 0;
 
   // What the canvas shows.
-  bool shown_ = false;
-  std::uint64_t shownChanges_ = 0;
-  std::array<std::uint8_t, 16> shownPalette_{};
-  CursorOverlay shownCursor_;
-  int shownX_ = -1;
-  int shownY_ = -1;
-  std::unique_ptr<ScreenIndices> composed_;
+  PresentedPicture picture_;
   std::vector<std::uint8_t> rgba_;
 };
