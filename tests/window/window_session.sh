@@ -225,7 +225,12 @@ in_window() {
 }
 
 # window_point WINDOW X Y: where the game's pixel (X, Y) is in the window, whatever its size.
-window_point() { in_window "$1" "pixel $2 $3" | awk '$1 == "point" { print $2, $3 }'; }
+# A pixel is the same on every screen: this needs none to be told yet (the intro tells its own late).
+window_point() {
+  local picture
+  picture=$(picture_in "$1") || return 1
+  "$headless" --where intro "pixel $2 $3" --picture "$picture" | awk '$1 == "point" { print $2, $3 }'
+}
 
 # choose_in WINDOW LINE: a click where LINE, a choice in the game's terms, points on the screen
 # shown last.
