@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   return GuardedMain("vorlen-kesh-headless", [&] {
     return RunHeadless(
         argc, argv, [](const std::vector<std::string>& programArgs) { RunGame(programArgs); },
-        MakeMonkey, ResolveSymbol);
+        MakeMonkey, ResolveSymbol, TellWhere);
   });
 }

@@ -55,8 +55,8 @@ HeadlessHost::HeadlessHost(Script script, TimeOfDay start, std::optional<std::ui
   ArmNext();
 }
 
-bool HeadlessHost::OpenScreen(std::string&) {
-  return true;
+Result<Done> HeadlessHost::OpenScreen() {
+  return Done{};
 }
 
 void HeadlessHost::Advance(std::int64_t microseconds) {
@@ -343,25 +343,21 @@ bool HeadlessHost::SeedOverride(std::uint64_t& seed) {
 }
 
 void HeadlessHost::Tone(int hz) {
-  toneOn_ = true;
+  sounding_.Started(SpeakerSource::Tone);
   Trace("tone " + std::to_string(hz));
 }
 
 void HeadlessHost::ToneOff() {
-  if (!toneOn_) return;
-  toneOn_ = false;
-  Trace("tone off");
+  if (sounding_.Stopped(SpeakerSource::Tone)) Trace("tone off");
 }
 
 void HeadlessHost::SpeakerTone(int divisor) {
-  speakerOn_ = true;
+  sounding_.Started(SpeakerSource::Music);
   Trace("speaker " + std::to_string(divisor));
 }
 
 void HeadlessHost::SpeakerOff() {
-  if (!speakerOn_) return;
-  speakerOn_ = false;
-  Trace("speaker off");
+  if (sounding_.Stopped(SpeakerSource::Music)) Trace("speaker off");
 }
 
 void HeadlessHost::EntryStarted(int row) {

@@ -12,6 +12,7 @@
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/hosting/speaker_sounding.h"
 
 // The reads a scripted action waits for after the one before it, so that it lands where the
 // program waits for input; and the reads after the last action at which the script has run out.
@@ -92,7 +93,7 @@ class HeadlessHost final : public Host {
   HeadlessHost(Script script, TimeOfDay start, std::optional<std::uint64_t> seed,
                std::ostream* trace);
 
-  bool OpenScreen(std::string& reason) override;
+  Result<Done> OpenScreen() override;
   void CloseScreen() override {}
   void Present() override {}
   void SetCursor(const CursorOverlay& cursor) override { cursor_ = cursor; }
@@ -160,8 +161,7 @@ class HeadlessHost final : public Host {
   ScreenRect confinement_{0, 0, 639, 479};
   CursorOverlay cursor_;
   std::vector<int> keys_;
-  bool toneOn_ = false;
-  bool speakerOn_ = false;
+  SpeakerSounding sounding_;
   std::ostream* trace_;
 
   std::int64_t lastReadAt_ = 0;

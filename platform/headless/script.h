@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 enum class ActionKind {
   Move,     // x, y
   Press,    // buttons: the button
@@ -58,7 +60,7 @@ struct Script {
 };
 
 // Reads a whole script; the first line it cannot read is the error.
-std::optional<Script> ReadScript(std::string_view source, ScriptError& error);
+Result<Script, ScriptError> ReadScript(std::string_view source);
 
 // The codes of one key by its script name ("enter", "f1", "a", ...): none for an unknown name.
 std::optional<std::vector<int>> KeyCodes(std::string_view name);

@@ -23,10 +23,9 @@ class MatchResultTest : public ::testing::Test {
  protected:
   // Graphics first, so that the host's trace sees the notice.
   void SetUp() override {
-    const UserFonts fonts = OpenTestGraphics();
-    FontScri = static_cast<std::int16_t>(fonts.scri);
-    ScriptError error;
-    const auto script = ReadScript("", error);
+    OpenTestGraphics();
+    InstallFonts();
+    const auto script = ReadScript("");
     ASSERT_TRUE(script);
     host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
     SetHost(host.get());
@@ -99,7 +98,7 @@ TEST_F(MatchResultTest, ATieTooWideLosesALetterOfEachNameAtATimeUntilItFits) {
     ShowMatchResult(c.total, c.total, PlayerNames{{c.first, c.second}});
     EXPECT_EQ(Events(), std::string(Tie) + "\ntext 319 448 12 \"" + c.notice + "\"\n")
         << c.first << ", " << c.second;
-    SetTextStyle(FontScri, HorizDir, 4);
+    SetTextStyle(FontNumber(UserFont::FontScri), HorizDir, 4);
     EXPECT_LE(TextWidth(c.notice), 640) << c.notice;
   }
 }

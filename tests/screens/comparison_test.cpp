@@ -26,9 +26,8 @@ class ComparisonTest : public ::testing::Test {
   // Graphics opened first, so that the host's trace sees every text drawn afterwards.
   void SetUp() override {
     OpenTestGraphics();
-    ScriptError error;
-    const auto script = ReadScript("", error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
+    const auto script = ReadScript("");
+    ASSERT_TRUE(script) << script.Why().line << ": " << script.Why().message;
     host = std::make_unique<HeadlessHost>(*script, TimeOfDay{12, 0, 0, 0}, 1, &trace);
     SetHost(host.get());
     ResetMouseDriver();
@@ -198,7 +197,7 @@ TEST_F(ComparisonTest, RewritingOnlyWhatChangedLeavesThePictureOfAFullRewrite) {
     std::vector<std::size_t> pictures;
     std::vector<DrawState> states;
     for (const Line& l : lines) {
-      DrawSecretRow(session, fullBoard, l.secret, 's');
+      DrawSecretRow(session, fullBoard, l.secret, SecretRowShows::Pegs);
       ShowComparisonLine(l.avgTries1, l.avgTries2, l.avgTime1, l.avgTime2, l.time1, l.time2,
                          l.tries1, l.tries2, l.game);
       pictures.push_back(PictureDigest());
