@@ -34,9 +34,10 @@ struct Answer {
   friend bool operator==(Answer, Answer) = default;
 };
 
+// The size of a game: the holes of a code and the colours of its pegs.
 struct GameSize {
-  std::int8_t holes = 4;
-  std::int8_t colours = 6;
+  std::uint8_t holes = 4;
+  std::uint8_t colours = 6;
 };
 
 // The order in which the consistent-code search tries colours: entries 1 to colours hold every

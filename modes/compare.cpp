@@ -1,6 +1,7 @@
 // The compared strategies: both strategies on the same random secrets, timed and averaged.
 #include "modes/compare.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/average.h"
@@ -40,11 +41,12 @@ void UpdateComparison(std::int16_t game, std::int8_t tries1, std::int8_t tries2,
                         std::to_string(tries2), std::to_string(game));
 }
 
-void CompareStrategies(const Session& session, std::int8_t holes, std::int8_t colours) {
+void CompareStrategies(const Session& session, GameSize size) {
+  const int holes = size.holes;
+  const int colours = size.colours;
   ComparisonSums sums;
   const std::int16_t count = AskGameCount(session, "How many", "games ?");
-  const Board board =
-      DrawComparisonScreen(static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours));
+  const Board board = DrawComparisonScreen(size.holes, size.colours);
   // Each game rewrites only what changed of the table, which leaves the same picture.
   ComparisonShown shown;
   MouseShow();
@@ -53,6 +55,7 @@ void CompareStrategies(const Session& session, std::int8_t holes, std::int8_t co
   // button is down at any of its nodes.
   BoardSearchHooks searchHooks;
   std::int16_t game = 0;
+  std::optional<RightButtonEnds> rightButtonEnds(std::in_place);
   while (game < count && !StopButtonHit()) {
     ++game;
     const Code secret = MakeSecret(holes, colours, RandomBelow);
@@ -69,6 +72,7 @@ void CompareStrategies(const Session& session, std::int8_t holes, std::int8_t co
     ShowComparisonSecret(session, board, shown, secret);
     UpdateComparison(game, tries1, tries2, time1, time2, sums, shown);
   }
+  rightButtonEnds.reset();
 
   MouseHide();
   Sound(700);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/code.h"
 #include "screens/comparison.h"
 #include "screens/session.h"
 
@@ -19,7 +20,7 @@ struct ComparisonSums {
 // fresh secret with strategy 1 and then strategy 2, until the count is reached or the left button
 // is held on Stop as a game ends; then a short tone. The right button during strategy 2's search
 // ends the program.
-void CompareStrategies(const Session& session, std::int8_t holes, std::int8_t colours);
+void CompareStrategies(const Session& session, GameSize size);
 
 // Adds game number `game` (1 for the first) to the sums and writes its figures and the new
 // averages into the table, rewriting only those that differ from what the table has `shown`.

@@ -11,7 +11,7 @@
 
 void ComputerPlays(const Session& session, const Board& board, std::uint8_t strategy) {
   Code secret;
-  DrawSecretRow(session, board, secret, 'n');
+  DrawSecretRow(session, board, secret, SecretRowShows::EmptyHoles);
   ShowPrompt("Enter secret code");
   // The secret's pegs stay in view in the secret row for the rest of the mode.
   EnterCode(session, board, secret, 0);

@@ -43,7 +43,7 @@ void EndOfGameTone(const Session& session) {
 // The computer's turn: the first player hides a code in the secret row, strategy 2 breaks it.
 void ComputerTurn(const Session& session, const Board& board, std::int8_t& tries) {
   Code secret;
-  DrawSecretRow(session, board, secret, 'n');
+  DrawSecretRow(session, board, secret, SecretRowShows::EmptyHoles);
   EnterCode(session, board, secret, 0);
   // The pointer stays hidden until the run itself shows it with its first guess.
   UseHourglassCursor();
@@ -128,7 +128,7 @@ void ShowMatchResult(int total1, int total2, PlayerNames names) {
     ShowNotice(WinText(names.name[1], total2, total1));
   } else {
     // Measured in the notice line's own style.
-    SetTextStyle(FontScri, HorizDir, 4);
+    SetTextStyle(FontNumber(UserFont::FontScri), HorizDir, 4);
     std::string text = TieText(names, total1);
     // Once both names are empty shortening changes nothing: the text is then shown as it is,
     // centred, its ends cut off by the screen's edges.

@@ -36,7 +36,7 @@ Answer PlayOneGame(const Session& session, const Board& board, std::int8_t& trie
       quit = TitleButtonHit(session, board);
     }
   } while (answer.blacks != holes && tries != MaxTries && !quit);
-  DrawSecretRow(session, board, secret, 's');
+  DrawSecretRow(session, board, secret, SecretRowShows::Pegs);
   return answer;
 }
 

@@ -8,6 +8,7 @@
 #include "modes/strategy_board.h"
 #include "mouse/mouse.h"
 #include "platform/random.h"
+#include "platform/runtime.h"
 #include "screens/board.h"
 #include "screens/entry.h"
 #include "screens/messages.h"
@@ -78,7 +79,10 @@ struct Run {
     // Held, the right button ends the program at any node; no code possible is told on the
     // notice line with its tone.
     BoardSearchHooks hooks;
-    found = FindConsistentCode(attempts, order, table, log, board.holes, board.colours, &hooks);
+    {
+      const RightButtonEnds rightButtonEnds;
+      found = FindConsistentCode(attempts, order, table, log, board.holes, board.colours, &hooks);
+    }
     MouseHide();
     if (!found) return;
     ShowGuess(session, board, table[attempts], row);
@@ -108,7 +112,7 @@ void ProblemSolving(const Session& session, const Board& board) {
   } while (run.found && run.log[run.attempts].blacks != board.holes);
 
   if (run.found) {
-    DrawSecretRow(session, board, run.table[run.attempts], 's');
+    DrawSecretRow(session, board, run.table[run.attempts], SecretRowShows::Pegs);
     JingleFoundIn(static_cast<std::int8_t>(run.attempts), session.speedFactor);
   }
 }

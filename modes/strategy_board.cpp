@@ -22,29 +22,24 @@ void EndIfRightButtonDown() {
   }
 }
 
-// Each turn of a run: the row emptied when it is used again, then the guess and its answer.
+// Each turn of a run: the row emptied when it is used again, then the guess and the answer the
+// strategy scored it with.
 // Strategy 1 also gives the user the way out at the start of every turn; strategy 2 gives it at
 // every node of its search instead.
 class BoardRun : public BoardSearchHooks {
  public:
-  BoardRun(const Session& session, const Board& board, const Code& secret, bool testButtonEachTurn)
-      : session_(session),
-        board_(board),
-        secret_(secret),
-        testButtonEachTurn_(testButtonEachTurn) {}
+  BoardRun(const Session& session, const Board& board, bool testButtonEachTurn)
+      : session_(session), board_(board), testButtonEachTurn_(testButtonEachTurn) {}
 
   void Turn(int attempt, const Code& guess, Answer answer) override {
-    (void)answer;  // ShowAndScoreGuess scores the guess again, as the engine just did
     if (testButtonEachTurn_) EndIfRightButtonDown();
     if (attempt > GuessRows) ClearBoardRow(board_, RowOfAttempt(attempt));
-    Answer shown;
-    ShowAndScoreGuess(session_, board_, guess, static_cast<std::int8_t>(attempt), secret_, shown);
+    ShowAndScoreGuess(session_, board_, guess, static_cast<std::int8_t>(attempt), answer);
   }
 
  private:
   const Session& session_;
   const Board board_;
-  const Code secret_;
   const bool testButtonEachTurn_;
 };
 
@@ -86,11 +81,10 @@ void BoardSearchHooks::NoCodePossible() {
 }
 
 void ShowAndScoreGuess(const Session& session, const Board& board, Code guess, std::int8_t attempt,
-                       Code secret, Answer& answer) {
+                       Answer answer) {
   MouseHide();
   const std::uint8_t row = RowOfAttempt(attempt);
   ShowGuess(session, board, guess, row);
-  answer = ScoreGuess(guess, secret, board.holes);
   ShowAnswer(session, board, static_cast<std::uint8_t>(answer.blacks),
              static_cast<std::uint8_t>(answer.whites), row);
   MouseShow();
@@ -100,7 +94,8 @@ void SolveByStrategy1(const Session& session, const Board& board, Code secret, s
   const int holes = board.holes;
   const int colours = board.colours;
   const Code first = MakeSecret(holes, colours, RandomBelow);
-  BoardRun run(session, board, secret, true);
+  BoardRun run(session, board, true);
+  const RightButtonEnds rightButtonEnds;
   tries = static_cast<std::int8_t>(PlayStrategy1(holes, colours, secret, first, &run));
 }
 
@@ -110,7 +105,8 @@ void SolveByStrategy2(const Session& session, const Board& board, Code secret, s
   // The colour order is drawn first, then the random first guess.
   const ColourOrder order = MakeColourOrder(colours, RandomBelow);
   const Code first = MakeSecret(holes, colours, RandomBelow);
-  BoardRun run(session, board, secret, false);
+  BoardRun run(session, board, false);
+  const RightButtonEnds rightButtonEnds;
   try {
     tries = static_cast<std::int8_t>(PlayStrategy2(holes, colours, secret, first, order, &run));
   } catch (const ImpossibleStateError&) {

@@ -9,10 +9,11 @@
 #include "screens/board.h"
 #include "screens/session.h"
 
-// Shows the guess in the board row of the attempt (rows reused from the 13th attempt on), scores
-// it against the secret into `answer` and shows the answer's pins. Leaves the cursor shown.
+// Shows the guess in the board row of the attempt (rows reused from the 13th attempt on), then
+// its score: the pins of the answer the strategy scored it with (ScoreGuess against the secret,
+// once, in the engine's run). Leaves the cursor shown.
 void ShowAndScoreGuess(const Session& session, const Board& board, Code guess, std::int8_t attempt,
-                       Code secret, Answer& answer);
+                       Answer answer);
 
 // Strategy 1 on the board from a random first guess until the secret is found;
 // `tries` counts the guesses, the final all-black one included. The right button, down at the

@@ -103,9 +103,13 @@ void InitGraph(int& driver, int& mode, const char*) {
     g.error = GrDriverNotLinked;
     return;
   }
-  if (HasHost() && !TheHost().OpenScreen(g.screenProblem)) {
-    g.error = GrNoScreen;
-    return;
+  if (HasHost()) {
+    const Result<Done> opened = TheHost().OpenScreen();
+    if (!opened) {
+      g.screenProblem = opened.Why();
+      g.error = GrNoScreen;
+      return;
+    }
   }
   driver = Vga;
   mode = VgaHi;

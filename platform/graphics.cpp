@@ -310,6 +310,14 @@ void FillEllipse(int x, int y, int xRadius, int yRadius) {
   for (const Point& p : shape.points) pen.Plot(x + p.x, y + p.y);
 }
 
+bool InsideFilledEllipse(int dx, int dy, int xRadius, int yRadius) {
+  const EllipseShape& shape = ShapeOf(xRadius, yRadius);
+  const int rows = std::max(yRadius, 0);
+  if (dy < -rows || dy > rows || std::abs(dx) > shape.halfWidths[dy + rows]) return false;
+  return std::none_of(shape.points.begin(), shape.points.end(),
+                      [&](const Point& p) { return p.x == dx && p.y == dy; });
+}
+
 void FloodFill(int x, int y, int border) {
   GraphicsLibrary& g = Library();
   const ClipArea clip = CurrentClip();

@@ -174,6 +174,9 @@ void Arc(int x, int y, int startAngle, int endAngle, int radius);
 void Bar(int left, int top, int right, int bottom);
 // Filled in the fill colour with an outline in the current colour.
 void FillEllipse(int x, int y, int xRadius, int yRadius);
+// True for the points, as offsets from the centre, that FillEllipse leaves in the fill colour:
+// inside the rows it fills and not on its outline.
+bool InsideFilledEllipse(int dx, int dy, int xRadius, int yRadius);
 // Fills, in the fill colour, the 4-connected region around the point that stops at `border`.
 void FloodFill(int x, int y, int border);
 

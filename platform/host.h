@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
 #include "platform/time_of_day.h"
 
 // Mouse buttons as the driver reports them.
@@ -69,8 +70,8 @@ class Host {
   virtual ~Host() = default;
 
   // --- Screen ---
-  // InitGraph calls it to open the 640 x 480 screen; false, with the reason, when there is none.
-  virtual bool OpenScreen(std::string& reason) = 0;
+  // InitGraph calls it to open the 640 x 480 screen; the reason when there is none.
+  virtual Result<Done> OpenScreen() = 0;
   // CloseGraph calls it: the screen goes away and the text screen is back.
   virtual void CloseScreen() = 0;
   // Shows the framebuffer now, with the cursor. The host also presents by itself, whenever the
@@ -151,6 +152,10 @@ class Host {
   // Called by the code entry as it starts on a row (0: the secret row, 1 to 12 the guesses'); the
   // headless host traces it, a window ignores it.
   virtual void EntryStarted(int row) { (void)row; }
+  // Called through the runtime's RightButtonEnds as the right button starts to end the program
+  // (true: the code entry, the computer's play and search are under way) and as it stops doing
+  // so (false). The page asks before it gives a right button by touch exactly while it does.
+  virtual void RightButtonEndsProgram(bool ends) { (void)ends; }
 
   // --- Text screen, used only while graphics are closed ---
   virtual void TextWrite(std::string_view text) = 0;

@@ -86,6 +86,14 @@ void AnnounceEntry(int row) {
   TheHost().EntryStarted(row);
 }
 
+RightButtonEnds::RightButtonEnds() {
+  TheHost().RightButtonEndsProgram(true);
+}
+
+RightButtonEnds::~RightButtonEnds() {
+  TheHost().RightButtonEndsProgram(false);
+}
+
 void TextWrite(std::string_view text) {
   TheHost().TextWrite(text);
 }

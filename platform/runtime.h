@@ -43,6 +43,17 @@ void AnnounceScreen(std::string_view name);
 // Tells the host which row the code entry now fills (see Host::EntryStarted).
 void AnnounceEntry(int row);
 
+// While one lives, the right button ends the program, and the host knows it
+// (Host::RightButtonEndsProgram): the code entry, the computer's play on the board and the
+// searches make one for as long as they end the program on it. They do not nest.
+class RightButtonEnds {
+ public:
+  RightButtonEnds();
+  ~RightButtonEnds();
+  RightButtonEnds(const RightButtonEnds&) = delete;
+  RightButtonEnds& operator=(const RightButtonEnds&) = delete;
+};
+
 void TextWrite(std::string_view text);
 void TextWriteLine(std::string_view text);
 void TextClear();

@@ -167,8 +167,8 @@ void DrawPaletteColumn(const Session& session, u8 colours) {
   for (int k = 1; k <= colours; ++k) {
     DrawPeg(session, PaletteColumnX, PaletteY(static_cast<u8>(k)), static_cast<u8>(k), PegRadius);
   }
-  DrawPeg(session, PaletteColumnX, BlackPinY(colours), 0, PinRadius);
-  DrawPeg(session, PaletteColumnX, WhitePinY(colours), 12, PinRadius);
+  DrawPeg(session, PaletteColumnX, BlackPinY(colours), BlackPin, PinRadius);
+  DrawPeg(session, PaletteColumnX, WhitePinY(colours), WhitePin, PinRadius);
 }
 
 }  // namespace
@@ -268,7 +268,7 @@ void DrawPeg(const Session& session, std::int16_t x, std::int16_t y, std::uint8_
   }
 }
 
-void DrawSecretRow(const Session& session, const Board& board, Code code, char mode) {
+void DrawSecretRow(const Session& session, const Board& board, Code code, SecretRowShows shows) {
   const i16 left = board.left;
   const u8 holes = board.holes;
   SetColor(0);
@@ -277,7 +277,7 @@ void DrawSecretRow(const Session& session, const Board& board, Code code, char m
   const i16 y = RowY(0);
   for (int k = 1; k <= holes; ++k) {
     const i16 x = PegX(left, holes, static_cast<u8>(k));
-    if (mode == 'n') {
+    if (shows == SecretRowShows::EmptyHoles) {
       DrawHoleRing(x, y);
     } else {
       DrawPeg(session, x, y, static_cast<u8>(code[k]), PegRadius);
@@ -346,6 +346,16 @@ ScreenPoint HolePlace(int holes, int k, int row) {
 ScreenPoint PinSourcePlace(int colours, bool black) {
   const auto c = static_cast<u8>(colours);
   return {PaletteColumnX, black ? BlackPinY(c) : WhitePinY(c)};
+}
+
+ScreenPoint PegShownPlace(int holes, int k, int row) {
+  const ScreenPoint hole = HolePlace(holes, k, row);
+  return {Coord(hole.x - 5), hole.y};
+}
+
+ScreenPoint PinShownPlace(int holes, int i, int row) {
+  const auto h = static_cast<u8>(holes);
+  return {Coord(PinX(BoardLeftFor(h), static_cast<u8>(i)) + 3), RowY(static_cast<u8>(row))};
 }
 
 ScreenPoint TitlePlace(int holes) {

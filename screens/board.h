@@ -11,6 +11,11 @@
 constexpr std::uint8_t PegRadius = 10;
 constexpr std::uint8_t PinRadius = 5;
 
+// The colours of the answer pins: black for the right colour in the right hole, white for the
+// right colour in another.
+constexpr std::uint8_t BlackPin = 0;
+constexpr std::uint8_t WhitePin = 12;
+
 // The guess rows of the board; the attempts after the twelfth go round them again.
 constexpr std::uint8_t GuessRows = 12;
 // The row of attempt 1, 2, ...: 1 to 12, then 1 again.
@@ -56,8 +61,12 @@ void DrawPeg(const Session& session, std::int16_t x, std::int16_t y, std::uint8_
 // The colour of the secret-row box under its pegs or holes.
 constexpr std::uint8_t SecretRowBoxColour = 14;
 
-// Repaints the secret-row box: empty peg holes for mode 'n', the pegs of the code otherwise.
-void DrawSecretRow(const Session& session, const Board& board, Code code, char mode);
+// What the secret row shows once it is drawn again: the holes empty, for a code to be entered
+// there, or the pegs of the code.
+enum class SecretRowShows { EmptyHoles, Pegs };
+
+// Repaints the secret-row box with its empty holes or with the pegs of the code.
+void DrawSecretRow(const Session& session, const Board& board, Code code, SecretRowShows shows);
 
 // Covers the secret-row box with its closed lid, as while the code is hidden.
 void ResetSecretRow(const Board& board);

@@ -25,10 +25,10 @@ void SetGamePalette() {
 }
 
 void InstallFonts() {
-  FontScri = static_cast<std::int16_t>(InstallUserFont("scri"));
-  FontBold = static_cast<std::int16_t>(InstallUserFont("bold"));
-  FontLcom = static_cast<std::int16_t>(InstallUserFont("lcom"));
-  FontTscr = static_cast<std::int16_t>(InstallUserFont("tscr"));
+  constexpr std::array<const char*, UserFontCount> Names = {"scri", "bold", "lcom", "tscr"};
+  for (std::size_t font = 0; font < UserFontCount; ++font) {
+    UserFontNumbers[font] = static_cast<std::int16_t>(InstallUserFont(Names[font]));
+  }
 }
 
 void FilledBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, int colour) {

@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "screens/colours.h"
+#include "screens/places.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ void ShowComparisonLine(const std::string& avgTries1, const std::string& avgTrie
                         const std::string& game) {
   FilledBar(190, 145, 295, 365, 0);
   FilledBar(520, 145, 625, 365, 0);
-  FilledBar(390, 414, 495, 467, 0);
+  const ScreenArea number = GameNumberArea();
+  FilledBar(number.left, number.top, number.right, number.bottom, 0);
 
   SetColor(6);
   SetTextStyle(SmallFont, HorizDir, 7);
@@ -212,7 +214,7 @@ void ShowComparisonChanges(ComparisonShown& shown, const std::string& avgTries1,
 void ShowComparisonSecret(const Session& session, const Board& board, ComparisonShown& shown,
                           const Code& secret) {
   if (!shown.secretShown) {
-    DrawSecretRow(session, board, secret, 's');
+    DrawSecretRow(session, board, secret, SecretRowShows::Pegs);
     shown.secretShown = true;
     shown.secret = secret;
     return;
@@ -250,6 +252,12 @@ void ShowComparisonSecret(const Session& session, const Board& board, Comparison
     SetTextJustify(CenterText, CenterText);
     SetTextStyle(SmallFont, HorizDir, 6);
   }
+}
+
+ScreenArea GameNumberArea() {
+  return {static_cast<std::int16_t>(GameFigure.left), static_cast<std::int16_t>(GameFigure.top),
+          static_cast<std::int16_t>(GameFigure.right),
+          static_cast<std::int16_t>(GameFigure.bottom)};
 }
 
 bool StopButtonHit() {

@@ -60,9 +60,9 @@ void ShowComparisonChanges(ComparisonShown& shown, const std::string& avgTries1,
                            const std::string& time2, const std::string& tries1,
                            const std::string& tries2, const std::string& game);
 
-// As DrawSecretRow(session, board, secret, 's'), but draws only the pegs that differ from the
-// secret `shown` (the whole row the first time); records the new secret in `shown`. The screen
-// and the drawing state afterwards are DrawSecretRow's.
+// As DrawSecretRow(session, board, secret, SecretRowShows::Pegs), but draws only the pegs that
+// differ from the secret `shown` (the whole row the first time); records the new secret in `shown`.
+// The screen and the drawing state afterwards are DrawSecretRow's.
 void ShowComparisonSecret(const Session& session, const Board& board, ComparisonShown& shown,
                           const Code& secret);
 

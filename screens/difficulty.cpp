@@ -34,8 +34,8 @@ constexpr std::array<Area, 5> TooManyCodes = {{
     {240, 360, 279, 479},
 }};
 
-bool RunsStrategy1(std::uint8_t menuItem) {
-  return menuItem == 2 || menuItem == 4;
+bool RunsStrategy1(MenuItem menuItem) {
+  return menuItem == MenuItem::ComputerStrategy1 || menuItem == MenuItem::ComparedStrategies;
 }
 
 void Grey(const Area& area) {
@@ -44,8 +44,7 @@ void Grey(const Area& area) {
 
 }  // namespace
 
-void ChooseDifficulty(const Session& session, std::uint8_t menuItem, std::int8_t& holes,
-                      std::int8_t& colours) {
+GameSize ChooseDifficulty(const Session& session, MenuItem menuItem) {
   SetViewPort(0, 0, 639, 479, true);
   ClearViewPort();
   // The header row and column stay out of reach: the pointer stops on their border line.
@@ -85,9 +84,9 @@ void ChooseDifficulty(const Session& session, std::uint8_t menuItem, std::int8_t
   std::int16_t column = 0;
   std::int16_t row = 0;
   ChooseSelectableBox(session, column, row);
-  colours = static_cast<std::int8_t>(row);
-  holes = static_cast<std::int8_t>(column);
+  const GameSize size{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)};
   Delay(10 * session.speedFactor);
+  return size;
 }
 
 ScreenPoint SizePlace(int holes, int colours) {

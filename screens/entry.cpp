@@ -16,9 +16,6 @@ namespace {
 using i16 = std::int16_t;
 using u8 = std::uint8_t;
 
-constexpr u8 BlackPin = 0;
-constexpr u8 WhitePin = 12;
-
 // The colour column's pieces stand at this x.
 constexpr i16 ColumnX = 25;
 
@@ -57,13 +54,17 @@ int ColourUnderPointer(i16 x, i16 y) {
   return colour;
 }
 
-// A press that picks up a peg: inside the palette pegs' strip and on a peg's colour, not on its
-// outline or the column around it.
-bool PicksPeg(const Board& board, i16 x, i16 y) {
-  const u8 colours = board.colours;
-  if (!(15 < x && x < 35 && PaletteY(colours) - 10 < y && y < PaletteY(1) + 10)) return false;
-  const int colour = ColourUnderPointer(x, y);
+bool IsPegColour(int colour) {
   return colour >= 1 && colour <= 10;
+}
+
+// The peg of the colour column whose disc, inside its outline, holds the point; 0 for none.
+int PegDiscAt(const Board& board, i16 x, i16 y) {
+  for (int k = 1; k <= board.colours; ++k) {
+    const i16 centre = PaletteY(static_cast<u8>(k));
+    if (InsideFilledEllipse(x - ColumnX, y - centre, PegRadius, PegRadius)) return k;
+  }
+  return 0;
 }
 
 // Follows the pointer with the peg until the left button is released, redrawing only when the
@@ -105,8 +106,23 @@ bool OnTitleButton(const Board& board, i16 x, i16 y) {
 
 }  // namespace
 
+std::uint8_t PegTakenAt(const Session& session, const Board& board, std::int16_t x,
+                        std::int16_t y) {
+  const u8 colours = board.colours;
+  if (!(15 < x && x < 35 && PaletteY(colours) - 10 < y && y < PaletteY(1) + 10)) return 0;
+  MouseHide();
+  int colour = GetPixel(x, y);
+  // A monochrome monitor's pegs carry their letters in black: a press on the letter takes the
+  // peg it is drawn on, as a press anywhere inside the peg's outline does.
+  if (colour == 0 && session.monochromeFlag) colour = PegDiscAt(board, x, y);
+  MouseShow();
+  return IsPegColour(colour) ? static_cast<u8>(colour) : 0;
+}
+
 void EnterCode(const Session& session, const Board& board, Code& code, std::uint8_t row) {
   AnnounceEntry(row);
+  // Down at the start of a pass, the right button closes graphics and ends the program.
+  const RightButtonEnds rightButtonEnds;
   const u8 holes = board.holes;
   UseArrowCursor();
   MouseShow();
@@ -120,12 +136,12 @@ void EnterCode(const Session& session, const Board& board, Code& code, std::uint
     // Where the press came: a press that moves at once picks up the peg it came on.
     i16 x = PressX(LeftButtonMask);
     i16 y = PressY(LeftButtonMask);
-    if (!PicksPeg(board, x, y)) {
+    const u8 colour = PegTakenAt(session, board, x, y);
+    if (colour == 0) {
       WaitForLeftRelease();
       continue;
     }
     MouseHide();
-    const auto colour = static_cast<u8>(GetPixel(x, y));
     const i16 startY = PressY(LeftButtonMask);
     DragPeg(session, colour, x, y);
     const i16 holeX = board.PegX(static_cast<u8>(placed + 1));

@@ -14,6 +14,11 @@
 // program with exit code 1.
 void EnterCode(const Session& session, const Board& board, Code& code, std::uint8_t row);
 
+// The colour of the peg that a press at (x, y) takes from the colour column, 0 for none: inside
+// the strip of the palette pegs, on a peg's colour and not on its outline or the column around
+// it. On a monochrome monitor a press on a peg's letter takes the peg too.
+std::uint8_t PegTakenAt(const Session& session, const Board& board, std::int16_t x, std::int16_t y);
+
 // The user answers guess row 1 to 12 by clicking the black and white pin sources; each pin flies
 // into the next pin hole. Returns when every pin hole is filled or the title button is hit; pins
 // not given count as neither.

@@ -14,6 +14,9 @@ namespace {
 constexpr std::int16_t OkRow = 10;
 constexpr std::int32_t LargestCount = 32767;
 
+// The bar that the number entered is written on, wider than the screen.
+constexpr ScreenArea NumberBar = {250, 150, 679, 350};
+
 }  // namespace
 
 void DrawCountPad(const std::string& line1, const std::string& line2) {
@@ -43,7 +46,7 @@ std::int16_t AskGameCount(const Session& session, const std::string& line1,
   std::int32_t count = 0;
 
   SetColor(2);
-  SetTextStyle(FontLcom, HorizDir, 12);
+  SetTextStyle(FontNumber(UserFont::FontLcom), HorizDir, 12);
   SetTextJustify(LeftText, CenterText);
   UseHandCursor();
 
@@ -54,8 +57,8 @@ std::int16_t AskGameCount(const Session& session, const std::string& line1,
     if (row < OkRow) {
       count = 10 * count + row;
       if (count > LargestCount) count = 0;
-      FilledBar(250, 150, 679, 350, 0);
-      OutTextXY(250, 250, std::to_string(count));
+      FilledBar(NumberBar.left, NumberBar.top, NumberBar.right, NumberBar.bottom, 0);
+      OutTextXY(NumberBar.left, 250, std::to_string(count));
     }
   } while (row != OkRow);
   return static_cast<std::int16_t>(count);
@@ -67,4 +70,8 @@ ScreenPoint CountDigitPlace(int digit) {
 
 ScreenPoint CountOkPlace() {
   return {BoxCentre(1), BoxCentre(OkRow)};
+}
+
+ScreenArea CountNumberArea() {
+  return {NumberBar.left, NumberBar.top, static_cast<std::int16_t>(GetMaxX()), NumberBar.bottom};
 }

@@ -63,7 +63,7 @@ void ColourTheTitle(int x, int y) {
 // 73 steps of 20 ms at the usual speed, about 1.5 s in all.
 void FlyInTheAuthorLine(std::uint16_t speed) {
   const int pause = speed * 5 / 3;
-  SetTextStyle(FontTscr, HorizDir, 1);
+  SetTextStyle(FontNumber(UserFont::FontTscr), HorizDir, 1);
   SetWriteMode(XorPut);
   SetColor(12);
   for (int i = 0; i <= 216; i += 3) {
@@ -154,7 +154,7 @@ void ShowIntro(std::uint16_t speed, CardOptions options) {
     AnnounceScreen("intro");
     Delay(40 * speed);
 
-    SetTextStyle(FontBold, HorizDir, 5);
+    SetTextStyle(FontNumber(UserFont::FontBold), HorizDir, 5);
     SetTextJustify(CenterText, CenterText);
     SetColor(Background);
     OutTextXY(GetMaxX() / 2, 120, Title);
@@ -197,7 +197,7 @@ void ShowEnd(CardOptions options) {
   if (options.tune) PlayMusic(EndTune);
   ClearViewPort();
   AnnounceScreen("end");
-  SetTextStyle(FontLcom, HorizDir, 9);
+  SetTextStyle(FontNumber(UserFont::FontLcom), HorizDir, 9);
   SetTextJustify(CenterText, CenterText);
   int x = GetMaxX() / 2;
   int y = GetMaxY() / 2;

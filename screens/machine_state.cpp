@@ -3,7 +3,4 @@
 
 std::vector<std::uint8_t> ImageBuffer;
 
-std::int16_t FontScri = 0;
-std::int16_t FontBold = 0;
-std::int16_t FontLcom = 0;
-std::int16_t FontTscr = 0;
+std::array<std::int16_t, UserFontCount> UserFontNumbers{};

@@ -3,6 +3,8 @@
 // of the program decides is passed along as a value (Board, Session).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,8 +12,15 @@
 // graphics open.
 extern std::vector<std::uint8_t> ImageBuffer;
 
-// The numbers the graphics library gave the user fonts when InstallFonts added them.
-extern std::int16_t FontScri;
-extern std::int16_t FontBold;
-extern std::int16_t FontLcom;
-extern std::int16_t FontTscr;
+// The four user fonts, known to the graphics library by the names "scri", "bold", "lcom" and
+// "tscr", in the order InstallFonts adds them.
+enum class UserFont { FontScri, FontBold, FontLcom, FontTscr };
+constexpr std::size_t UserFontCount = 4;
+
+// The numbers the graphics library gave the user fonts when InstallFonts added them, by font.
+extern std::array<std::int16_t, UserFontCount> UserFontNumbers;
+
+// The number of a user font, as SetTextStyle takes it.
+inline int FontNumber(UserFont font) {
+  return UserFontNumbers[static_cast<std::size_t>(font)];
+}

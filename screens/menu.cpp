@@ -12,13 +12,13 @@
 
 namespace {
 
-struct MenuItem {
+struct MenuLine {
   std::string_view text;
   int y;
 };
 
 // In box order from the top: grid column 1, rows 3 to 9.
-constexpr std::array<MenuItem, 7> MenuItems = {{
+constexpr std::array<MenuLine, MenuItems> MenuLines = {{
     {"One Player : Computer chouses the colors", 180},
     {"Computer Plays : Strategy 1", 220},
     {"Computer Plays : Strategy 2", 260},
@@ -36,7 +36,7 @@ constexpr std::string_view AuthorLine =
 
 }  // namespace
 
-std::uint8_t ChooseMenuItem(const Session& session) {
+MenuItem ChooseMenuItem(const Session& session) {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   MouseWindow(79, 159, 119, 439);
@@ -58,7 +58,7 @@ std::uint8_t ChooseMenuItem(const Session& session) {
 
   SetColor(2);
   SetTextJustify(CenterText, CenterText);
-  SetTextStyle(FontTscr, HorizDir, 4);
+  SetTextStyle(FontNumber(UserFont::FontTscr), HorizDir, 4);
   OutTextXY(GetMaxX() / 2, 35, "The Ultimate Vorlen Kesh");
   SetTextStyle(SmallFont, HorizDir, 4);
   SetColor(12);
@@ -69,15 +69,15 @@ std::uint8_t ChooseMenuItem(const Session& session) {
   SetColor(9);
   OutTextXY(150, 130, "Menu : Make Your Choice...");
   SetColor(6);
-  for (const MenuItem& item : MenuItems) OutTextXY(150, item.y, item.text);
+  for (const MenuLine& line : MenuLines) OutTextXY(150, line.y, line.text);
 
   UseHandCursor();
   std::int16_t column = 0;
   std::int16_t row = 0;
   ChooseSelectableBox(session, column, row);
-  return static_cast<std::uint8_t>(row - FirstItemRow + 1);
+  return static_cast<MenuItem>(row - FirstItemRow + 1);
 }
 
-ScreenPoint MenuItemPlace(int item) {
-  return {BoxCentre(1), BoxCentre(FirstItemRow + item - 1)};
+ScreenPoint MenuItemPlace(MenuItem item) {
+  return {BoxCentre(1), BoxCentre(FirstItemRow + static_cast<int>(item) - 1)};
 }

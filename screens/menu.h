@@ -5,7 +5,18 @@
 
 #include "screens/session.h"
 
-// Draws the menu and waits for a click on one of its boxes; returns the item, 1 for the top box
-// to 7 ("Quit to DOS") for the bottom one. Returns with the pointer hidden and the hand cursor
-// set.
-std::uint8_t ChooseMenuItem(const Session& session);
+// The items of the menu, by their number: 1 for the top box to 7 for the bottom one.
+enum class MenuItem : std::uint8_t {
+  OnePlayer = 1,       // "One Player : Computer chouses the colors"
+  ComputerStrategy1,   // "Computer Plays : Strategy 1"
+  ComputerStrategy2,   // "Computer Plays : Strategy 2"
+  ComparedStrategies,  // "Compared Strategies"
+  ProblemSolving,      // "Problem solving"
+  Match,               // "Match"
+  QuitToDos,           // "Quit to DOS"
+};
+constexpr int MenuItems = 7;
+
+// Draws the menu and waits for a click on one of its boxes; returns the item of the box. Returns
+// with the pointer hidden and the hand cursor set.
+MenuItem ChooseMenuItem(const Session& session);

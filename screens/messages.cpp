@@ -5,9 +5,17 @@
 
 #include "platform/graphics.h"
 #include "screens/colours.h"
+#include "screens/places.h"
+
+namespace {
+
+// The prompt line: the top band of the screen, 20 pixels high.
+constexpr std::int16_t PromptBottom = 19;
+
+}  // namespace
 
 void ShowPrompt(std::string_view text) {
-  FilledBar(0, 0, static_cast<std::int16_t>(GetMaxX()), 19, 11);
+  FilledBar(0, 0, static_cast<std::int16_t>(GetMaxX()), PromptBottom, 11);
   SetTextStyle(SmallFont, HorizDir, 6);
   SetColor(8);
   SetTextJustify(CenterText, CenterText);
@@ -18,8 +26,12 @@ void ShowNotice(std::string_view text) {
   FilledBar(0, 440, 639, 479, 7);
   SetColor(12);
   SetTextJustify(CenterText, CenterText);
-  SetTextStyle(FontScri, HorizDir, 4);
+  SetTextStyle(FontNumber(UserFont::FontScri), HorizDir, 4);
   OutTextXY(GetMaxX() / 2, 448, text);
+}
+
+ScreenArea PromptArea() {
+  return {0, 0, static_cast<std::int16_t>(GetMaxX()), PromptBottom};
 }
 
 void ShowFoundIn(std::int8_t attempts) {

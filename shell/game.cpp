@@ -21,45 +21,34 @@
 #include "screens/wait_right_button.h"
 #include "shell/startup.h"
 
-namespace {
-
-constexpr std::uint8_t QuitItem = 7;
-
-}  // namespace
-
-Board PrepareBoard(const Session& session, std::uint8_t menuItem) {
-  std::int8_t holes = 0;
-  std::int8_t colours = 0;
-  ChooseDifficulty(session, menuItem, holes, colours);
-  return DrawBoard(session, static_cast<std::uint8_t>(holes), static_cast<std::uint8_t>(colours));
+Board PrepareBoard(const Session& session, MenuItem menuItem) {
+  const GameSize size = ChooseDifficulty(session, menuItem);
+  return DrawBoard(session, size.holes, size.colours);
 }
 
-void RunMenuItem(const Session& session, std::uint8_t item) {
+void RunMenuItem(const Session& session, MenuItem item) {
   switch (item) {
-    case 1:  // one player
+    case MenuItem::OnePlayer:
       OnePlayerGame(session, PrepareBoard(session, item));
       break;
-    case 2:  // the computer plays, strategy 1
-    case 3:  // the computer plays, strategy 2
-      ComputerPlays(session, PrepareBoard(session, item), item == 2 ? 1 : 2);
+    case MenuItem::ComputerStrategy1:
+    case MenuItem::ComputerStrategy2:
+      ComputerPlays(session, PrepareBoard(session, item),
+                    item == MenuItem::ComputerStrategy1 ? 1 : 2);
       break;
-    case 4: {  // compared strategies: no board
-      std::int8_t holes = 0;
-      std::int8_t colours = 0;
-      ChooseDifficulty(session, item, holes, colours);
-      CompareStrategies(session, holes, colours);
+    case MenuItem::ComparedStrategies:  // no board
+      CompareStrategies(session, ChooseDifficulty(session, item));
       break;
-    }
-    case 5:  // problem solving
+    case MenuItem::ProblemSolving:
       ProblemSolving(session, PrepareBoard(session, item));
       break;
-    case 6: {  // the match: fresh names for every match
+    case MenuItem::Match: {  // fresh names for every match
       PlayerNames names;
       AskPlayerNames(names);
       PlayMatch(session, PrepareBoard(session, item), names);
       break;
     }
-    default:
+    case MenuItem::QuitToDos:
       return;
   }
   WaitRightButton();
@@ -69,8 +58,9 @@ void RunGame(const std::vector<std::string>& args) {
   InitMusic();
   try {
     const Session session = SetUp(args);
-    for (std::uint8_t item = 0; (item = ChooseMenuItem(session)) != QuitItem;) {
-      RunMenuItem(session, item);
+    // MenuChoice: the item being run.
+    for (MenuItem menuChoice; (menuChoice = ChooseMenuItem(session)) != MenuItem::QuitToDos;) {
+      RunMenuItem(session, menuChoice);
     }
     ShowEnd(session.endCard);
   } catch (const std::bad_alloc&) {

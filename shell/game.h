@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screens/board.h"
+#include "screens/menu.h"
 #include "screens/session.h"
 
 // Runs the game with its command-line arguments (those after the program's name) on the host
@@ -13,7 +14,8 @@
 [[noreturn]] void RunGame(const std::vector<std::string>& args);
 
 // The difficulty screen for the menu item, then the board of the size chosen.
-Board PrepareBoard(const Session& session, std::uint8_t menuItem);
+Board PrepareBoard(const Session& session, MenuItem menuItem);
 
-// The preparation of one menu item, 1 to 7, its game mode, and the wait for the right button.
-void RunMenuItem(const Session& session, std::uint8_t item);
+// The preparation of one menu item, its game mode, and the wait for the right button; nothing for
+// "Quit to DOS".
+void RunMenuItem(const Session& session, MenuItem item);

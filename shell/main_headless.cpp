@@ -14,13 +14,13 @@
 namespace {
 
 // The program's input: the script's lines, in the game's terms too, then random play.
-std::unique_ptr<InputSource> ScriptThenRandomPlay(Script script, const RunnerOptions& options,
-                                                  std::string&) {
+Result<std::unique_ptr<InputSource>> ScriptThenRandomPlay(Script script,
+                                                          const RunnerOptions& options) {
   auto player = std::make_unique<ScriptPlayer>(std::move(script), ResolveSymbol);
   if (options.monkeySeed) {
     player->SetActionSource(MakeMonkey(*options.monkeySeed), options.monkeyEvents);
   }
-  return player;
+  return std::unique_ptr<InputSource>(std::move(player));
 }
 
 }  // namespace
@@ -31,6 +31,6 @@ int main(int argc, char** argv) {
   return GuardedMain("vorlen-kesh-headless", [&] {
     return RunHeadless(
         argc, argv, [](const std::vector<std::string>& programArgs) { RunGame(programArgs); },
-        ScriptThenRandomPlay, ResolveSymbol);
+        ScriptThenRandomPlay, TellWhere);
   });
 }

@@ -63,7 +63,8 @@ int Run(int argc, char** argv) {
   options.filter = run.settings.filter;
   // The player's switch is kept for the next runs; a problem that stays is told once.
   options.fullscreenChanged = [settingsPlace, told = std::string()](bool fullscreen) mutable {
-    const std::string problem = KeepFullscreen(settingsPlace, fullscreen);
+    const Result<Done> kept = KeepFullscreen(settingsPlace, fullscreen);
+    const std::string problem = kept ? "" : kept.Why();
     if (!problem.empty() && problem != told) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       std::fflush(stderr);

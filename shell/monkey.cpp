@@ -17,6 +17,7 @@
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "screens/board.h"
+#include "screens/menu.h"
 #include "screens/places.h"
 #include "shell/script_symbols.h"
 
@@ -37,12 +38,7 @@ constexpr std::array<std::pair<std::string_view, Screen>, 7> Announced = {{
     {"board", Screen::Board},
 }};
 
-constexpr int MenuItems = 7;
-constexpr int QuitItem = 7;
-
-// Colours on the board.
-constexpr int BlackPin = 0;
-constexpr int WhitePin = 12;
+// The board's plate, where a hole is empty.
 constexpr int BoardBrown = 14;
 
 // The framebuffer itself, whatever viewport the program has set.
@@ -162,12 +158,12 @@ class Monkey final : public ActionSource {
 
   // --- Screens ---
   void OnMenu() {
-    int item = 1 + Below(MenuItems - 1);
-    if (Chance(0.02)) item = QuitItem;
-    item_ = item;
+    auto item = static_cast<MenuItem>(1 + Below(MenuItems - 1));
+    if (Chance(0.02)) item = MenuItem::QuitToDos;
+    item_ = static_cast<int>(item);
     itemFinished_ = false;
     prompt_.clear();
-    ++started_[item];
+    ++started_[item_];
     Click(MenuItemPlace(item));
   }
 
@@ -259,10 +255,12 @@ class Monkey final : public ActionSource {
   int Holes() const { return board_.holes; }
   int Colours() const { return board_.colours; }
   int PegAt(int row, int k) const {
-    return Pixel(board_.PegX(static_cast<u8>(k)) - 5, RowY(static_cast<u8>(row)));
+    const ScreenPoint shown = PegShownPlace(Holes(), k, row);
+    return Pixel(shown.x, shown.y);
   }
   int PinAt(int row, int i) const {
-    return Pixel(board_.PinX(static_cast<u8>(i)) + 3, RowY(static_cast<u8>(row)));
+    const ScreenPoint shown = PinShownPlace(Holes(), i, row);
+    return Pixel(shown.x, shown.y);
   }
   bool RowFull(int row) const {
     for (int k = 1; k <= Holes(); ++k) {
@@ -513,7 +511,7 @@ class Monkey final : public ActionSource {
   bool endCard_ = false;
   int digits_ = 0;
   int nameLength_ = 0;
-  int item_ = 0;
+  int item_ = 0;  // the number of the menu item under way, 0 on the menu
   bool itemFinished_ = false;
   Code secret_;
   bool secretChosen_ = false;

@@ -6,8 +6,10 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/quoted.h"
+#include "screens/board.h"
 #include "screens/places.h"
 
 namespace {
@@ -44,7 +46,7 @@ AnnouncedScreen ReadAnnouncedScreen(const std::string& announcement) {
   return shown;
 }
 
-std::optional<AnnouncedScreen> ReadScreenName(const std::string& text, std::string& error) {
+Result<AnnouncedScreen> ReadScreenName(const std::string& text) {
   // The screens as they announce themselves; the board and the comparison with their size.
   static constexpr struct {
     std::string_view name;
@@ -59,9 +61,9 @@ std::optional<AnnouncedScreen> ReadScreenName(const std::string& text, std::stri
     return !words.empty() && words[0] == s.name;
   });
   if (screen == std::end(Screens)) {
-    error = "no screen is called " + QuotedExcerpt(text) +
-            ": intro, monitor, menu, difficulty, names, board H C, count, comparison H C, end";
-    return std::nullopt;
+    return Failure(
+        "no screen is called " + QuotedExcerpt(text) +
+        ": intro, monitor, menu, difficulty, names, board H C, count, comparison H C, end");
   }
   const std::size_t taken = screen->sized ? 3 : 1;
   AnnouncedScreen shown;
@@ -71,16 +73,14 @@ std::optional<AnnouncedScreen> ReadScreenName(const std::string& text, std::stri
     for (std::size_t i = 1; i <= 2; ++i) {
       const char* what = i == 1 ? "holes" : "colours";
       if (i >= words.size()) {
-        error = "the " + shown.name + " screen needs its holes and colours (" + shown.name +
-                " H C), each from 2 to 10";
-        return std::nullopt;
+        return Failure("the " + shown.name + " screen needs its holes and colours (" + shown.name +
+                       " H C), each from 2 to 10");
       }
       const std::string& word = words[i];
       if (word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos ||
           std::stoi(word) < 2 || std::stoi(word) > 10) {
-        error = "the " + shown.name + " screen's " + what + " go from 2 to 10, not " +
-                QuotedExcerpt(word);
-        return std::nullopt;
+        return Failure("the " + shown.name + " screen's " + what + " go from 2 to 10, not " +
+                       QuotedExcerpt(word));
       }
     }
     shown.holes = std::stoi(words[1]);
@@ -89,10 +89,10 @@ std::optional<AnnouncedScreen> ReadScreenName(const std::string& text, std::stri
   if (words.size() > taken) {
     std::string more = words[taken];
     for (std::size_t i = taken + 1; i < words.size(); ++i) more += ' ' + words[i];
-    error = "the " + shown.name + " screen takes " +
-            (screen->sized ? "nothing after its holes and colours" : "nothing after its name") +
-            ", not " + QuotedExcerpt(more);
-    return std::nullopt;
+    return Failure(
+        "the " + shown.name + " screen takes " +
+        (screen->sized ? "nothing after its holes and colours" : "nothing after its name") +
+        ", not " + QuotedExcerpt(more));
   }
   return shown;
 }
@@ -103,8 +103,11 @@ std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const S
   // game announces, at a size that it plays.
   AnnouncedScreen shown;
   if (!place.screen.empty()) {
-    const std::optional<AnnouncedScreen> named = ReadScreenName(place.screen, error);
-    if (!named) return std::nullopt;
+    const Result<AnnouncedScreen> named = ReadScreenName(place.screen);
+    if (!named) {
+      error = named.Why();
+      return std::nullopt;
+    }
     shown = *named;
   }
   Expansion out;
@@ -118,7 +121,7 @@ std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const S
   switch (symbolic.symbol) {
     case Symbol::Menu:
       if (!on("menu", "choose menu")) return std::nullopt;
-      out.Click(MenuItemPlace(args[0]));
+      out.Click(MenuItemPlace(static_cast<MenuItem>(args[0])));
       break;
     case Symbol::Monitor:
       if (!on("monitor", "choose monitor")) return std::nullopt;
@@ -168,4 +171,110 @@ std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const S
       break;
   }
   return out.actions;
+}
+
+namespace {
+
+// "R hole K" or "R pin I", after "row", on a board of `holes` holes: the row and the hole.
+struct RowPlace {
+  int row = 0;
+  bool pin = false;
+  int hole = 0;
+};
+
+Result<RowPlace> ReadRowPlace(std::istringstream& words, int holes) {
+  constexpr std::string_view Form = "row R hole K (R 0 to 12) or row R pin I (R 1 to 12)";
+  RowPlace place;
+  std::string what;
+  std::string more;
+  if (!(words >> place.row >> what >> place.hole) || (what != "hole" && what != "pin") ||
+      (words >> more)) {
+    return Failure(std::string("a place on the board is ") + std::string(Form));
+  }
+  place.pin = what == "pin";
+  if (place.row < (place.pin ? 1 : 0) || place.row > GuessRows) {
+    return Failure(std::string("a place on the board is ") + std::string(Form));
+  }
+  if (place.hole < 1 || place.hole > holes) {
+    return Failure("the board has " + std::to_string(holes) + " holes, not " +
+                   std::to_string(place.hole));
+  }
+  return place;
+}
+
+ScreenRect RectOf(ScreenArea area) {
+  return {area.left, area.top, area.right, area.bottom};
+}
+
+ScreenRect RectOf(ScreenPoint point) {
+  return {point.x, point.y, point.x, point.y};
+}
+
+}  // namespace
+
+Result<ScreenRect> ResolvePlace(const std::string& screen, const std::string& place) {
+  const Result<AnnouncedScreen> named = ReadScreenName(screen);
+  if (!named) return Failure(named.Why());
+  const AnnouncedScreen& shown = *named;
+  std::istringstream words(place);
+  std::string first;
+  words >> first;
+  std::string rest;
+  std::getline(words >> std::ws, rest);
+  const auto needs = [&](std::string_view what) -> Failure<std::string> {
+    return Failure(std::string(what) + " is a place of " +
+                   (what == "number" ? "the count and comparison screens" : "the board screen") +
+                   ", not of the " + shown.name + " screen");
+  };
+  if (first == "prompt" && rest.empty()) return RectOf(PromptArea());
+  if (first == "pixel") {
+    std::istringstream after(rest);
+    int x = -1;
+    int y = -1;
+    std::string more;
+    if (!(after >> x >> y) || (after >> more) || x < 0 || x >= ScreenWidth || y < 0 ||
+        y >= ScreenHeight) {
+      return Failure(std::string("pixel needs X 0..639 and Y 0..479"));
+    }
+    return ScreenRect{x, y, x, y};
+  }
+  if (first == "number" && rest.empty()) {
+    if (shown.name == "count") return RectOf(CountNumberArea());
+    if (shown.name == "comparison") return RectOf(GameNumberArea());
+    return needs("number");
+  }
+  if (first == "row") {
+    if (shown.name != "board") return needs("row");
+    std::istringstream after(rest);
+    const Result<RowPlace> row = ReadRowPlace(after, shown.holes);
+    if (!row) return Failure(row.Why());
+    return RectOf(row->pin ? PinShownPlace(shown.holes, row->hole, row->row)
+                           : PegShownPlace(shown.holes, row->hole, row->row));
+  }
+  return Failure("no place is called " + QuotedExcerpt(place) +
+                 ": row R hole K, row R pin I, prompt, number, pixel X Y");
+}
+
+Result<WhereAnswer> TellWhere(const std::string& screen, const std::string& line) {
+  std::istringstream words(line);
+  std::string first;
+  words >> first;
+  WhereAnswer answer;
+  if (first == "row" || first == "prompt" || first == "number" || first == "pixel") {
+    const Result<ScreenRect> place = ResolvePlace(screen, line);
+    if (!place) return Failure(place.Why());
+    answer.place = *place;
+    return answer;
+  }
+  const Result<Script, ScriptError> read = ReadScript(line);
+  if (!read) return Failure(read.Why().message);
+  if (read->actions.size() != 1 || read->actions[0].kind != ActionKind::Symbol) {
+    return Failure("needs one line in the game's terms or a place, not " + QuotedExcerpt(line));
+  }
+  std::string error;
+  const std::optional<std::vector<Action>> actions =
+      ResolveSymbol(read->actions[0], ScriptPlace{screen, -1}, error);
+  if (!actions) return Failure(error);
+  answer.actions = *actions;
+  return answer;
 }

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "platform/headless/runner.h"
+#include "platform/host.h"
+#include "platform/result.h"
 
 // A screen as it announces itself: its name and, for the board and the comparison, the size
 // ("board 4 6": board, 4 holes, 6 colours; 0 and 0 for the other screens).
@@ -17,9 +20,9 @@ struct AnnouncedScreen {
 };
 AnnouncedScreen ReadAnnouncedScreen(const std::string& announcement);
 // A screen named as the game announces it ("menu", "board 4 6"): one of the game's screens, the
-// board and the comparison with holes and colours from 2 to 10, and nothing more; else nothing,
-// and in `error` what is wrong with it.
-std::optional<AnnouncedScreen> ReadScreenName(const std::string& text, std::string& error);
+// board and the comparison with holes and colours from 2 to 10, and nothing more; or what is
+// wrong with it.
+Result<AnnouncedScreen> ReadScreenName(const std::string& text);
 
 // The actions of a symbolic line on the screen where the script stands: a click is a move, a
 // press and a release of the left button; a drag a move to the colour column, a press, a move
@@ -27,3 +30,14 @@ std::optional<AnnouncedScreen> ReadScreenName(const std::string& text, std::stri
 // not fit the screen (a pin with no board shown, a hole the board has not).
 std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const ScriptPlace& place,
                                                  std::string& error);
+
+// A place of a screen, named as --where takes it, where a test looks: on the board "row R hole K"
+// (a point of the peg there, clear of its letter) and "row R pin I" (a point of the pin there,
+// clear of the empty hole's centre); "prompt", the prompt line, on any screen; "number" on the
+// count pad (the number entered) and the comparison (the game's number); "pixel X Y", that pixel
+// of any screen. Its rectangle, a point being one pixel; or what is wrong.
+Result<ScreenRect> ResolvePlace(const std::string& screen, const std::string& place);
+
+// --where: a line in the game's terms as the pointer's actions it stands for on the screen, or a
+// place of the screen.
+Result<WhereAnswer> TellWhere(const std::string& screen, const std::string& line);

@@ -146,10 +146,10 @@ SettingsFileRead ReadSettingsFile(const std::string& path) {
   return result;
 }
 
-std::string WriteSettingsFile(const SettingsPlace& place, const Settings& settings) {
+Result<Done> WriteSettingsFile(const SettingsPlace& place, const Settings& settings) {
   const std::string& path = place.path;
   const std::string notSaved = "vorlen-kesh: settings not saved to " + ShownInLine(path) + ": ";
-  if (path.size() >= PATH_MAX) return notSaved + ErrorText(ENAMETOOLONG);
+  if (path.size() >= PATH_MAX) return Failure(notSaved + ErrorText(ENAMETOOLONG));
   if (!place.home.empty()) {
     // A home that is not there is not made here: the user's HOME names the wrong place.
     struct stat status {};
@@ -157,13 +157,14 @@ std::string WriteSettingsFile(const SettingsPlace& place, const Settings& settin
                       : S_ISDIR(status.st_mode)              ? 0
                                                              : ENOTDIR;
     const std::string home = "the home folder " + ShownInLine(place.home);
-    if (error == ENOENT) return notSaved + home + " does not exist";
-    if (error == ENOTDIR) return notSaved + home + " is not a folder";
-    if (error != 0) return notSaved + home + ": " + ErrorText(error);
+    if (error == ENOENT) return Failure(notSaved + home + " does not exist");
+    if (error == ENOTDIR) return Failure(notSaved + home + " is not a folder");
+    if (error != 0) return Failure(notSaved + home + ": " + ErrorText(error));
   }
   const std::string folder = FolderOf(path);
   if (const int error = MakeFolders(folder)) {
-    return notSaved + "cannot make the folder " + ShownInLine(folder) + ": " + ErrorText(error);
+    return Failure(notSaved + "cannot make the folder " + ShownInLine(folder) + ": " +
+                   ErrorText(error));
   }
   RemoveStaleTemporaries(folder, path.substr(path.rfind('/') + 1));
 
@@ -171,7 +172,7 @@ std::string WriteSettingsFile(const SettingsPlace& place, const Settings& settin
   std::string temporary = path + ".XXXXXX";
   FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (file.get() < 0) {
-    return notSaved + "cannot write in " + ShownInLine(folder) + ": " + ErrorText(errno);
+    return Failure(notSaved + "cannot write in " + ShownInLine(folder) + ": " + ErrorText(errno));
   }
   int error = WriteAll(file.get(), FormatSettings(settings));
   if (error == 0 && fsync(file.get()) != 0) error = errno;
@@ -179,12 +180,12 @@ std::string WriteSettingsFile(const SettingsPlace& place, const Settings& settin
   if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
     unlink(temporary.c_str());
-    return notSaved + ErrorText(error);
+    return Failure(notSaved + ErrorText(error));
   }
   // The rename itself on the disk; a folder that cannot be synced has the file all the same.
   FileDescriptor folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folderFd.get() >= 0) fsync(folderFd.get());
-  return "";
+  return Done{};
 }
 
 RunSettings SettingsForRun(const std::optional<SettingsPlace>& place, const SettingsChoice& given,
@@ -200,8 +201,8 @@ RunSettings SettingsForRun(const std::optional<SettingsPlace>& place, const Sett
   if (save) {
     if (!place) {
       run.messages.push_back(NoFolder);
-    } else if (std::string problem = WriteSettingsFile(*place, run.settings); !problem.empty()) {
-      run.messages.push_back(std::move(problem));
+    } else if (const Result<Done> written = WriteSettingsFile(*place, run.settings); !written) {
+      run.messages.push_back(written.Why());
     } else {
       run.messages.push_back("vorlen-kesh: settings saved to " + ShownInLine(place->path));
     }
@@ -209,8 +210,8 @@ RunSettings SettingsForRun(const std::optional<SettingsPlace>& place, const Sett
   return run;
 }
 
-std::string KeepFullscreen(const std::optional<SettingsPlace>& place, bool fullscreen) {
-  if (!place) return NoFolder;
+Result<Done> KeepFullscreen(const std::optional<SettingsPlace>& place, bool fullscreen) {
+  if (!place) return Failure(std::string(NoFolder));
   // What the file holds now (another run may have saved since), whose problems were told at the
   // start; the new file replaces it.
   Settings settings = ReadSettingsFile(place->path).settings;

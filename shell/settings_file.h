@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/result.h"
 #include "shell/settings.h"
 
 // Where the settings file is: its path, and the home that must be there already for it to be
@@ -41,8 +42,8 @@ SettingsFileRead ReadSettingsFile(const std::string& path);
 // its parents when missing, with mode 0700 as XDG asks of new folders for the user's settings,
 // but never the place's home: where that is missing nothing is written. Temporary files of such
 // writes that a killed game left beside the file, older than a minute (TemporaryFilesKept), are
-// removed. Gives "" when it is written, else the line for stderr.
-std::string WriteSettingsFile(const SettingsPlace& place, const Settings& settings);
+// removed. The line for stderr when it is not written.
+Result<Done> WriteSettingsFile(const SettingsPlace& place, const Settings& settings);
 
 // How long a temporary file beside the settings file is taken for another game's write under way.
 constexpr int TemporaryFilesKept = 60;  // seconds
@@ -60,5 +61,5 @@ RunSettings SettingsForRun(const std::optional<SettingsPlace>& place, const Sett
                            bool save);
 
 // The player switched the screen (F11): the file's settings as they are now, with this one
-// changed, written. Gives "" when it is kept, else the line for stderr.
-std::string KeepFullscreen(const std::optional<SettingsPlace>& place, bool fullscreen);
+// changed, written. The line for stderr when it is not kept.
+Result<Done> KeepFullscreen(const std::optional<SettingsPlace>& place, bool fullscreen);

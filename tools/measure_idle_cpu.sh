@@ -61,7 +61,8 @@ fi
 
 if [ "$screen" = menu ]; then
   # "Color Monitor"; the menu comes after the click's tone and a pause.
-  click_at "$window" 100 220
+  read -r wx wy < <(window_point "$window" 100 220)
+  xdotool mousemove --window "$window" "$wx" "$wy" click 1
   sleep 1.5
   # The last of the menu's boxes, "Quit to DOS", is there only on the menu.
   [ "$(colour_at 100 420)" = '#AAAAAA' ] || { echo "the menu did not come up" >&2; exit 1; }

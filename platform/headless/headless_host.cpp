@@ -48,8 +48,8 @@ HeadlessHost::HeadlessHost(TimeOfDay start, std::optional<std::uint64_t> seed, s
       [this](int x, int y, int colour, std::string_view text) { TextDrawn(x, y, colour, text); });
 }
 
-bool HeadlessHost::OpenScreen(std::string&) {
-  return true;
+Result<Done> HeadlessHost::OpenScreen() {
+  return Done{};
 }
 
 void HeadlessHost::Advance(std::int64_t microseconds) {
@@ -165,25 +165,21 @@ bool HeadlessHost::SeedOverride(std::uint64_t& seed) {
 }
 
 void HeadlessHost::Tone(int hz) {
-  toneOn_ = true;
+  sounding_.Started(SpeakerSource::Tone);
   Trace("tone " + std::to_string(hz));
 }
 
 void HeadlessHost::ToneOff() {
-  if (!toneOn_) return;
-  toneOn_ = false;
-  Trace("tone off");
+  if (sounding_.Stopped(SpeakerSource::Tone)) Trace("tone off");
 }
 
 void HeadlessHost::SpeakerTone(int divisor) {
-  speakerOn_ = true;
+  sounding_.Started(SpeakerSource::Music);
   Trace("speaker " + std::to_string(divisor));
 }
 
 void HeadlessHost::SpeakerOff() {
-  if (!speakerOn_) return;
-  speakerOn_ = false;
-  Trace("speaker off");
+  if (sounding_.Stopped(SpeakerSource::Music)) Trace("speaker off");
 }
 
 void HeadlessHost::EntryStarted(int row) {

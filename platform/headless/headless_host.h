@@ -12,6 +12,7 @@
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/hosting/speaker_sounding.h"
 
 // How long the program may go, in virtual time, without reading the mouse or the keyboard
 // before the run is ended as hung. Every wait for input reads, and so does the search at each of
@@ -60,7 +61,7 @@ class HeadlessHost final : public Host {
   // the input.
   HeadlessHost(TimeOfDay start, std::optional<std::uint64_t> seed, std::ostream* trace);
 
-  bool OpenScreen(std::string& reason) override;
+  Result<Done> OpenScreen() override;
   void CloseScreen() override {}
   void Present() override {}
   void SetCursor(const CursorOverlay& cursor) override { cursor_ = cursor; }
@@ -132,8 +133,7 @@ class HeadlessHost final : public Host {
   ScreenRect confinement_{0, 0, 639, 479};
   CursorOverlay cursor_;
   std::vector<int> keys_;
-  bool toneOn_ = false;
-  bool speakerOn_ = false;
+  SpeakerSounding sounding_;
   std::ostream* trace_;
 
   std::int64_t lastReadAt_ = 0;

@@ -19,6 +19,7 @@
 #include "platform/desktop/output_file.h"
 #include "platform/desktop/standard_output.h"
 #include "platform/graphics.h"
+#include "platform/hosting/picture.h"
 #include "platform/quoted.h"
 #include "platform/runtime.h"
 
@@ -60,23 +61,39 @@ std::optional<Number> ReadNumber(std::string_view text) {
   return value;
 }
 
+// "X Y W H": four whole numbers, the width and the height from 1.
+std::optional<WherePicture> ReadPicture(std::string_view text) {
+  std::array<int, 4> numbers{};
+  for (std::size_t n = 0; n < numbers.size(); ++n) {
+    const std::size_t end = std::min(text.find(' '), text.size());
+    const auto number = ReadNumber<int>(text.substr(0, end));
+    if (!number || *number < (n < 2 ? 0 : 1) || *number > 100000) return std::nullopt;
+    numbers[n] = *number;
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if ((n + 1 < numbers.size()) == text.empty()) return std::nullopt;
+  }
+  return WherePicture{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
 // Every option of the runner's own.
-constexpr std::array<std::string_view, 10> RunnerOptionNames = {
-    "--help",  "--boxes",     "--where",  "--script", "--trace",
-    "--clock", "--fail-link", "--monkey", "--events", "--seed"};
+constexpr std::array<std::string_view, 11> RunnerOptionNames = {
+    "--help",  "--boxes",     "--where",  "--picture", "--script", "--trace",
+    "--clock", "--fail-link", "--monkey", "--events",  "--seed"};
 
 constexpr const char* Usage =
     "usage: vorlen-kesh-headless [--script FILE] [--trace FILE] [--clock HH:MM:SS.CC]\n"
     "                            [--seed N] [--fail-link N] [--monkey SEED [--events N]]\n"
     "                            [--boxes]\n"
     "                            [--] [PROGRAM ARGS...]\n"
-    "       vorlen-kesh-headless --where SCREEN LINE\n"
+    "       vorlen-kesh-headless --where SCREEN LINE [--picture \"X Y W H\"]\n"
     "Runs the game with no window: input from the script, a trace of texts and sounds.\n"
     "--monkey plays at random after the script (or from the start), N actions (default 1000)\n"
     "chosen from SEED, and reports on stderr how far it went. --boxes adds to the trace a\n"
     "textbox line after each text line: the text's box and the viewport it was drawn in.\n"
     "--where prints the move, press and release lines that a line in the game's terms\n"
-    "(\"drag colour 1 to hole 3 row 0\") stands for on SCREEN (\"board 4 6\"), and ends.\n"
+    "(\"drag colour 1 to hole 3 row 0\") stands for on SCREEN (\"board 4 6\"), or the point\n"
+    "or area of a place (\"row 3 pin 1\", \"prompt\"), and ends; with --picture, in the\n"
+    "pixels of a window whose picture of the screen fills that rectangle.\n"
     "Exit status: the program's own; 3 when the script (or the random play) ran out; 4 when a\n"
     "pixel check failed; 5 when the program read no input for too long (a hang); 6 when the\n"
     "trace or standard output could not be written; 2 for a usage error or a script that cannot\n"
@@ -108,17 +125,14 @@ void StartWatchdog() {
 
 }  // namespace
 
-std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
-                                                std::string& error) {
+Result<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args) {
   RunnerOptions options;
   bool eventsGiven = false;
   bool separated = false;  // the options ended with "--"
   std::size_t i = 0;
-  auto value = [&](const std::string& option) -> std::optional<std::string> {
-    if (i + 1 >= args.size()) {
-      error = option + " needs a value";
-      return std::nullopt;
-    }
+  // The value after the option, if there is one.
+  auto value = [&]() -> std::optional<std::string> {
+    if (i + 1 >= args.size()) return std::nullopt;
     return args[++i];
   };
   for (; i < args.size(); ++i) {
@@ -134,62 +148,63 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       options.boxes = true;
     } else if (arg == "--where") {
       if (i + 2 >= args.size()) {
-        error = "--where needs a screen and a line";
-        return std::nullopt;
+        return Failure("--where needs a screen and a line");
       }
       options.whereScreen = args[++i];
       options.whereLine = args[++i];
+    } else if (arg == "--picture") {
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
+      options.wherePicture = ReadPicture(*text);
+      if (!options.wherePicture) {
+        return Failure("--picture needs the picture's place in a window as \"X Y W H\", not " +
+                       QuotedExcerpt(*text));
+      }
     } else if (arg == "--script" || arg == "--trace") {
-      const auto file = value(arg);
-      if (!file) return std::nullopt;
+      const auto file = value();
+      if (!file) return Failure(arg + " needs a value");
       (arg == "--script" ? options.scriptPath : options.tracePath) = *file;
     } else if (arg == "--clock") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
       const auto clock = ReadClock(*text);
       if (!clock) {
-        error = "--clock needs a time of day as HH:MM:SS.CC";
-        return std::nullopt;
+        return Failure("--clock needs a time of day as HH:MM:SS.CC");
       }
       options.clock = *clock;
     } else if (arg == "--seed") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
       options.seed = ReadNumber<std::uint64_t>(*text);
       if (!options.seed) {
-        error = "--seed needs a whole number";
-        return std::nullopt;
+        return Failure("--seed needs a whole number");
       }
     } else if (arg == "--fail-link") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
       const auto n = ReadNumber<int>(*text);
       if (!n || *n < 1) {
-        error = "--fail-link needs a registration number from 1";
-        return std::nullopt;
+        return Failure("--fail-link needs a registration number from 1");
       }
       options.failLink = *n;
     } else if (arg == "--monkey") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
       options.monkeySeed = ReadNumber<std::uint64_t>(*text);
       if (!options.monkeySeed) {
-        error = "--monkey needs a whole number as its seed";
-        return std::nullopt;
+        return Failure("--monkey needs a whole number as its seed");
       }
     } else if (arg == "--events") {
-      const auto text = value(arg);
-      if (!text) return std::nullopt;
+      const auto text = value();
+      if (!text) return Failure(arg + " needs a value");
       const auto n = ReadNumber<std::int64_t>(*text);
       if (!n || *n < 1) {
-        error = "--events needs a number of actions from 1";
-        return std::nullopt;
+        return Failure("--events needs a number of actions from 1");
       }
       options.monkeyEvents = *n;
       eventsGiven = true;
     } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      error = "unknown option: " + QuotedExcerpt(arg);
-      return std::nullopt;
+      return Failure("unknown option: " + QuotedExcerpt(arg));
     } else {
       break;
     }
@@ -199,21 +214,19 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
   for (std::size_t j = i; !separated && j < args.size() && args[j] != "--"; ++j) {
     if (std::find(RunnerOptionNames.begin(), RunnerOptionNames.end(), args[j]) !=
         RunnerOptionNames.end()) {
-      error = args[j] + " after " + QuotedExcerpt(args[i]) +
-              ", a word for the program: the runner's options come first";
-      return std::nullopt;
+      return Failure(args[j] + " after " + QuotedExcerpt(args[i]) +
+                     ", a word for the program: the runner's options come first");
     }
   }
+  if (options.wherePicture && !options.whereScreen) return Failure("--picture goes with --where");
   if (eventsGiven && !options.monkeySeed) {
-    error = "--events goes with --monkey";
-    return std::nullopt;
+    return Failure("--events goes with --monkey");
   }
   options.programArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())),
                              args.end());
   if (options.whereScreen && !options.programArgs.empty()) {
-    error = "--where takes a screen and a line, and nothing after them: not " +
-            QuotedExcerpt(options.programArgs.front());
-    return std::nullopt;
+    return Failure("--where takes a screen and a line, and nothing after them: not " +
+                   QuotedExcerpt(options.programArgs.front()));
   }
   return options;
 }
@@ -225,57 +238,70 @@ std::string ShownName(const std::string& name) {
   return name.size() <= ExcerptBytes ? ShownInLine(name) : QuotedExcerpt(name);
 }
 
-// --where: the coordinate lines of one line in the game's terms on a screen.
-int PrintWhere(const std::string& screen, const std::string& line, const SymbolResolver& symbols) {
-  ScriptError scriptError;
-  const std::optional<Script> read = ReadScript(line, scriptError);
-  std::string error;
-  if (!read) {
-    error = scriptError.message;
-  } else if (read->actions.size() != 1 || read->actions[0].kind != ActionKind::Symbol) {
-    error = "needs one line in the game's terms, not " + QuotedExcerpt(line);
-  } else if (!symbols) {
-    error = "this program knows no screens";
-  } else {
-    const std::optional<std::vector<Action>> actions =
-        symbols(read->actions[0], ScriptPlace{screen, -1}, error);
-    if (actions) {
-      for (const Action& action : *actions) {
-        const char* button = action.buttons == RightButton ? "right" : "left";
-        switch (action.kind) {
-          case ActionKind::Move:
-            std::cout << "move " << action.x << ' ' << action.y << '\n';
-            break;
-          case ActionKind::Press:
-            std::cout << "press " << button << '\n';
-            break;
-          case ActionKind::Release:
-            std::cout << "release " << button << '\n';
-            break;
-          default:
-            break;
-        }
-      }
-      return StandardOutputWritten("vorlen-kesh-headless") ? 0 : ExitOutputFailed;
+// --where: the coordinate lines of one line in the game's terms on a screen, or the place a line
+// names, in the game's pixels or in those of a window whose picture fills `picture`.
+int PrintWhere(const RunnerOptions& options, const WhereResolver& where) {
+  if (!where) {
+    std::cerr << "vorlen-kesh-headless: --where: this program knows no screens\n";
+    return ExitUsage;
+  }
+  const Result<WhereAnswer> answer = where(*options.whereScreen, options.whereLine);
+  if (!answer) {
+    std::cerr << "vorlen-kesh-headless: --where: " << answer.Why() << '\n';
+    return ExitUsage;
+  }
+  const std::optional<WherePicture>& picture = options.wherePicture;
+  const auto point = [&](int x, int y) {
+    if (!picture) return std::to_string(x) + ' ' + std::to_string(y);
+    const WindowPoint at =
+        GameToPicture(Viewport{picture->x, picture->y, picture->width, picture->height}, x, y);
+    return std::to_string(at.x) + ' ' + std::to_string(at.y);
+  };
+  for (const Action& action : answer->actions) {
+    const char* button = action.buttons == RightButton ? "right" : "left";
+    switch (action.kind) {
+      case ActionKind::Move:
+        std::cout << "move " << point(action.x, action.y) << '\n';
+        break;
+      case ActionKind::Press:
+        std::cout << "press " << button << '\n';
+        break;
+      case ActionKind::Release:
+        std::cout << "release " << button << '\n';
+        break;
+      default:
+        break;
     }
   }
-  std::cerr << "vorlen-kesh-headless: --where: " << error << '\n';
-  return ExitUsage;
+  if (answer->place) {
+    const ScreenRect& place = *answer->place;
+    if (place.left == place.right && place.top == place.bottom) {
+      std::cout << "point " << point(place.left, place.top) << '\n';
+    } else {
+      Viewport area{place.left, place.top, place.right - place.left + 1,
+                    place.bottom - place.top + 1};
+      if (picture) {
+        area =
+            AreaInPicture(Viewport{picture->x, picture->y, picture->width, picture->height}, place);
+      }
+      std::cout << "area " << area.x << ' ' << area.y << ' ' << area.w << ' ' << area.h << '\n';
+    }
+  }
+  return StandardOutputWritten("vorlen-kesh-headless") ? 0 : ExitOutputFailed;
 }
 
 int RunRunner(const std::vector<std::string>& args, const Program& program, const InputMaker& input,
-              const SymbolResolver& symbols) {
-  std::string error;
-  const auto options = ParseRunnerOptions(args, error);
+              const WhereResolver& where) {
+  const Result<RunnerOptions> options = ParseRunnerOptions(args);
   if (!options) {
-    std::cerr << "vorlen-kesh-headless: " << error << '\n' << Usage;
+    std::cerr << "vorlen-kesh-headless: " << options.Why() << '\n' << Usage;
     return ExitUsage;
   }
   if (options->help) {
     std::cout << Usage;
     return StandardOutputWritten("vorlen-kesh-headless") ? 0 : ExitOutputFailed;
   }
-  if (options->whereScreen) return PrintWhere(*options->whereScreen, options->whereLine, symbols);
+  if (options->whereScreen) return PrintWhere(*options, where);
 
   Script script;
   if (options->scriptPath) {
@@ -285,11 +311,10 @@ int RunRunner(const std::vector<std::string>& args, const Program& program, cons
                 << ShownName(*options->scriptPath) << ": " << file.problem << '\n';
       return ExitUsage;
     }
-    ScriptError scriptError;
-    const auto read = ReadScript(file.text, scriptError);
+    const auto read = ReadScript(file.text);
     if (!read) {
-      std::cerr << ShownName(*options->scriptPath) << ':' << scriptError.line << ": "
-                << scriptError.message << '\n';
+      std::cerr << ShownName(*options->scriptPath) << ':' << read.Why().line << ": "
+                << read.Why().message << '\n';
       return ExitUsage;
     }
     script = *read;
@@ -309,11 +334,12 @@ int RunRunner(const std::vector<std::string>& args, const Program& program, cons
 
   // The program's input: the script player, with random play after the script.
   static std::unique_ptr<InputSource> source;
-  source = input(std::move(script), *options, error);
-  if (!source) {
-    std::cerr << "vorlen-kesh-headless: " << error << '\n';
+  Result<std::unique_ptr<InputSource>> made = input(std::move(script), *options);
+  if (!made) {
+    std::cerr << "vorlen-kesh-headless: " << made.Why() << '\n';
     return ExitUsage;
   }
+  source = *std::move(made);
   static std::unique_ptr<HeadlessHost> host;
   host = std::make_unique<HeadlessHost>(options->clock, options->seed,
                                         trace ? &trace->Stream() : nullptr);
@@ -331,6 +357,6 @@ int RunRunner(const std::vector<std::string>& args, const Program& program, cons
 }  // namespace
 
 int RunHeadless(int argc, char** argv, const Program& program, const InputMaker& input,
-                const SymbolResolver& symbols) {
-  return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, input, symbols);
+                const WhereResolver& where) {
+  return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, input, where);
 }

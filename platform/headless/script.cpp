@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/quoted.h"
+#include "platform/result.h"
 
 namespace {
 
@@ -59,20 +60,20 @@ std::optional<std::int64_t> Number(std::string_view word, std::int64_t min, std:
 }
 
 // What is wrong with a word of a line: `wanted`, and the word given when there is one.
-std::string Wanted(std::string_view wanted, std::string_view given) {
+Failure<std::string> Wanted(std::string_view wanted, std::string_view given) {
   std::string message(wanted);
   if (!given.empty()) message += ", not " + QuotedExcerpt(given);
-  return message;
+  return Failure(message);
 }
 
 // What is wrong with a line that goes on after all it takes.
-std::string TooMuch(std::string_view line, std::string_view rest) {
-  return std::string(line) + " takes nothing after it, not " + QuotedExcerpt(rest);
+Failure<std::string> TooMuch(std::string_view line, std::string_view rest) {
+  return Failure(std::string(line) + " takes nothing after it, not " + QuotedExcerpt(rest));
 }
 
 // A symbolic line: the action in the game's terms and its numbers, each checked against its
-// range; the message of what is wrong, or empty.
-std::string ReadSymbol(std::string_view command, std::string_view rest, Action& action) {
+// range, into `action`; or what is wrong with it.
+Result<Done> ReadSymbol(std::string_view command, std::string_view rest, Action& action) {
   // The next word as a number in low..high; `word` is the word, for a message.
   std::string_view word;
   auto number = [&](std::int64_t low, std::int64_t high) -> std::optional<int> {
@@ -89,7 +90,7 @@ std::string ReadSymbol(std::string_view command, std::string_view rest, Action& 
       if (!item) return Wanted("choose menu needs an item from 1 to 7", word);
       if (!rest.empty()) return TooMuch("choose menu " + std::to_string(*item), rest);
       action.args[0] = *item;
-      return "";
+      return Done{};
     }
     if (what == "monitor") {
       action.symbol = Symbol::Monitor;
@@ -99,7 +100,7 @@ std::string ReadSymbol(std::string_view command, std::string_view rest, Action& 
       }
       if (!rest.empty()) return TooMuch("choose monitor " + std::string(type), rest);
       action.args[0] = type == "colour" ? 1 : 0;
-      return "";
+      return Done{};
     }
     if (what == "size") {
       action.symbol = Symbol::Size;
@@ -111,7 +112,7 @@ std::string ReadSymbol(std::string_view command, std::string_view rest, Action& 
         return TooMuch("choose size " + std::to_string(*holes) + ' ' + std::to_string(*colours),
                        rest);
       action.args = {*holes, *colours, 0};
-      return "";
+      return Done{};
     }
     return Wanted("choose needs menu, monitor or size", what);
   }
@@ -121,7 +122,7 @@ std::string ReadSymbol(std::string_view command, std::string_view rest, Action& 
     if (!games) return Wanted("count needs a number of games from 0 to 32767", word);
     if (!rest.empty()) return TooMuch("count " + std::to_string(*games), rest);
     action.args[0] = *games;
-    return "";
+    return Done{};
   }
   if (command == "drag") {
     action.symbol = Symbol::Drag;
@@ -132,7 +133,7 @@ std::string ReadSymbol(std::string_view command, std::string_view rest, Action& 
     const std::string_view holeWord = TakeWord(rest);
     const auto hole = number(1, 10);
     if (colourWord != "colour" || !colour || to != "to" || holeWord != "hole" || !hole) {
-      return std::string(Form);
+      return Failure(std::string(Form));
     }
     int row = -1;
     if (!rest.empty()) {
@@ -148,7 +149,7 @@ std::string ReadSymbol(std::string_view command, std::string_view rest, Action& 
       row = *given;
     }
     action.args = {*colour, *hole, row};
-    return "";
+    return Done{};
   }
   if (command == "pin") {
     action.symbol = Symbol::Pin;
@@ -156,85 +157,88 @@ std::string ReadSymbol(std::string_view command, std::string_view rest, Action& 
     if (colour != "black" && colour != "white") return Wanted("pin needs black or white", colour);
     if (!rest.empty()) return TooMuch("pin " + std::string(colour), rest);
     action.args[0] = colour == "black" ? 1 : 0;
-    return "";
+    return Done{};
   }
   action.symbol = Symbol::Title;
   if (!rest.empty()) return TooMuch("title", rest);
-  return "";
+  return Done{};
 }
 
-// Reads the rest of a line into `action`; the message of what is wrong, or empty.
-std::string ReadAction(std::string_view command, std::string_view rest, Action& action) {
+// The rest of a line that begins with `command`, as an action; or what is wrong with it.
+Result<Action> ReadAction(std::string_view command, std::string_view rest) {
+  Action action;
   // Pointer positions may lie off the screen: the confinement clamps them, as the driver would.
   constexpr std::int64_t FarOff = 100000;
-  auto point = [&](std::string_view what) -> std::string {
+  auto point = [&]() {
     const auto x = Number(TakeWord(rest), -FarOff, FarOff);
     const auto y = Number(TakeWord(rest), -FarOff, FarOff);
-    if (!x || !y || !rest.empty()) return std::string(what) + " needs two whole numbers: X Y";
+    if (!x || !y || !rest.empty()) return false;
     action.x = static_cast<int>(*x);
     action.y = static_cast<int>(*y);
-    return "";
+    return true;
   };
-  auto button = [&]() -> std::string {
+  auto button = [&]() {
     const std::string_view which = TakeWord(rest);
-    if (!rest.empty() || (which != "left" && which != "right")) {
-      return std::string(command) + " needs left or right";
-    }
+    if (!rest.empty() || (which != "left" && which != "right")) return false;
     action.buttons = which == "left" ? LeftButton : RightButton;
-    return "";
+    return true;
   };
 
   if (command == "move") {
     action.kind = ActionKind::Move;
-    return point("move");
+    if (!point()) return Failure("move needs two whole numbers: X Y");
+    return action;
   }
   if (command == "press" || command == "release") {
     action.kind = command == "press" ? ActionKind::Press : ActionKind::Release;
-    return button();
+    if (!button()) return Failure(std::string(command) + " needs left or right");
+    return action;
   }
   if (command == "key") {
     action.kind = ActionKind::Keys;
     const std::string_view name = TakeWord(rest);
-    if (name.empty() || !rest.empty()) return "key needs one key";
+    if (name.empty() || !rest.empty()) return Failure("key needs one key");
     const auto codes = KeyCodes(name);
-    if (!codes) return "unknown key: " + QuotedExcerpt(name);
+    if (!codes) return Failure("unknown key: " + QuotedExcerpt(name));
     action.keys = *codes;
-    return "";
+    return action;
   }
   if (command == "type") {
     action.kind = ActionKind::Keys;
-    if (rest.empty()) return "type needs a text";
+    if (rest.empty()) return Failure("type needs a text");
     for (const char c : rest) {
       const auto byte = static_cast<unsigned char>(c);
       // Control keys go by name, with key: a 0 here would stand for a scan code to follow.
-      if (byte < 32) return "type needs a text without control characters";
+      if (byte < 32) return Failure("type needs a text without control characters");
       action.keys.push_back(byte);
     }
-    return "";
+    return action;
   }
   if (command == "wait") {
     action.kind = ActionKind::Wait;
     const auto ms = Number(TakeWord(rest), 0, 24LL * 3600 * 1000);
-    if (!ms || !rest.empty()) return "wait needs a number of milliseconds";
+    if (!ms || !rest.empty()) return Failure("wait needs a number of milliseconds");
     action.ms = *ms;
-    return "";
+    return action;
   }
   if (command == "await") {
     action.kind = ActionKind::Await;
-    if (rest.empty()) return "await needs a text";
+    if (rest.empty()) return Failure("await needs a text");
     action.text = std::string(rest);
-    return "";
+    return action;
   }
   if (command == "shot") {
     action.kind = ActionKind::Shot;
-    if (rest.empty()) return "shot needs a file name";
+    if (rest.empty()) return Failure("shot needs a file name");
     action.text = std::string(rest);
-    return "";
+    return action;
   }
   if (command == "choose" || command == "count" || command == "drag" || command == "pin" ||
       command == "title") {
     action.kind = ActionKind::Symbol;
-    return ReadSymbol(command, rest, action);
+    const Result<Done> read = ReadSymbol(command, rest, action);
+    if (!read) return Failure(read.Why());
+    return action;
   }
   if (command == "pixel") {
     action.kind = ActionKind::Pixel;
@@ -242,14 +246,14 @@ std::string ReadAction(std::string_view command, std::string_view rest, Action& 
     const auto y = Number(TakeWord(rest), 0, 479);
     const auto colour = Number(TakeWord(rest), 0, 15);
     if (!x || !y || !colour || !rest.empty()) {
-      return "pixel needs X 0..639, Y 0..479 and a colour 0..15";
+      return Failure("pixel needs X 0..639, Y 0..479 and a colour 0..15");
     }
     action.x = static_cast<int>(*x);
     action.y = static_cast<int>(*y);
     action.colour = static_cast<int>(*colour);
-    return "";
+    return action;
   }
-  return "unknown action: " + QuotedExcerpt(command);
+  return Failure("unknown action: " + QuotedExcerpt(command));
 }
 
 }  // namespace
@@ -265,7 +269,7 @@ std::optional<std::vector<int>> KeyCodes(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Script> ReadScript(std::string_view source, ScriptError& error) {
+Result<Script, ScriptError> ReadScript(std::string_view source) {
   Script script;
   int lineNumber = 0;
   while (!source.empty()) {
@@ -275,24 +279,22 @@ std::optional<Script> ReadScript(std::string_view source, ScriptError& error) {
     source = end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
     if (line.empty() || line.front() == '#') continue;
 
-    Action action;
-    action.line = lineNumber;
-    if (line.front() == '!') {
-      action.atOnce = true;
-      line.remove_prefix(1);
-    }
+    const bool atOnce = line.front() == '!';
+    if (atOnce) line.remove_prefix(1);
     const std::string_view command = TakeWord(line);
     const bool click = command == "click";
-    std::string message = ReadAction(click ? "move" : command, line, action);
-    if (click && !message.empty()) message = "click needs two whole numbers: X Y";
-    if (message.empty() && action.atOnce &&
-        (action.kind == ActionKind::Wait || action.kind == ActionKind::Await)) {
-      message = "\"!\" goes before an action, not before " + std::string(command);
+    Result<Action> read = ReadAction(click ? "move" : command, line);
+    if (!read) {
+      return Failure(
+          ScriptError{lineNumber, click ? "click needs two whole numbers: X Y" : read.Why()});
     }
-    if (!message.empty()) {
-      error = ScriptError{lineNumber, message};
-      return std::nullopt;
+    Action action = *std::move(read);
+    if (atOnce && (action.kind == ActionKind::Wait || action.kind == ActionKind::Await)) {
+      return Failure(ScriptError{
+          lineNumber, "\"!\" goes before an action, not before " + std::string(command)});
     }
+    action.line = lineNumber;
+    action.atOnce = atOnce;
     script.actions.push_back(action);
     if (click) {
       // A click is the move and then a press and a release of the left button.

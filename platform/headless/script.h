@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 enum class ActionKind {
   Move,     // x, y
   Press,    // buttons: the button
@@ -59,7 +61,7 @@ struct Script {
 };
 
 // Reads a whole script; the first line it cannot read is the error.
-std::optional<Script> ReadScript(std::string_view source, ScriptError& error);
+Result<Script, ScriptError> ReadScript(std::string_view source);
 
 // Where a script stands when a symbolic line comes next: the screen last announced and the row
 // the code entry last started on (-1: none yet).

@@ -2,7 +2,12 @@
 // reads them: characters and PC scan codes, the same as the window's keys.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+
+// The keys a host keeps for the program's reads, the first ones typed: a key typed while so many
+// wait is lost, as a keyboard's buffer loses it.
+constexpr std::size_t MaxKeys = 32;
 
 struct NamedKey {
   enum class Kind {

@@ -69,10 +69,18 @@ WindowPoint WindowToGame(const WindowGeometry& geometry, int windowX, int window
                 ScreenHeight)};
 }
 
-WindowPoint GameToWindow(const WindowGeometry& geometry, int gameX, int gameY) {
-  const Viewport picture =
-      PictureRect(geometry.drawableWidth, geometry.drawableHeight, geometry.filter);
-  if (picture.w == 0 || geometry.drawableWidth <= 0 || geometry.drawableHeight <= 0) return {};
+namespace {
+
+// The window's size in its own units and in drawable pixels, for mapping the picture's pixels.
+struct Units {
+  int windowWidth;
+  int windowHeight;
+  int drawableWidth;
+  int drawableHeight;
+};
+
+WindowPoint PointOfPixel(const Viewport& picture, const Units& units, int gameX, int gameY) {
+  if (picture.w == 0 || units.drawableWidth <= 0 || units.drawableHeight <= 0) return {};
   // The pixel's middle c = (picture.x + (g + 1/2) * picture.w / 640) * window / drawable; the unit
   // just before it (ceil(c) - 1), whose middle lies within half a unit of c, inside the pixel.
   const auto along = [](int at, int window, int drawable, int offset, int length, int game) {
@@ -81,15 +89,12 @@ WindowPoint GameToWindow(const WindowGeometry& geometry, int gameX, int gameY) {
     return static_cast<int>(CeilDiv(numerator, 2 * std::int64_t{game} * drawable) - 1);
   };
   return {
-      along(gameX, geometry.windowWidth, geometry.drawableWidth, picture.x, picture.w, ScreenWidth),
-      along(gameY, geometry.windowHeight, geometry.drawableHeight, picture.y, picture.h,
-            ScreenHeight)};
+      along(gameX, units.windowWidth, units.drawableWidth, picture.x, picture.w, ScreenWidth),
+      along(gameY, units.windowHeight, units.drawableHeight, picture.y, picture.h, ScreenHeight)};
 }
 
-Viewport AreaInWindow(const WindowGeometry& geometry, const ScreenRect& area) {
-  const Viewport picture =
-      PictureRect(geometry.drawableWidth, geometry.drawableHeight, geometry.filter);
-  if (picture.w == 0 || geometry.drawableWidth <= 0 || geometry.drawableHeight <= 0) return {};
+Viewport UnitsOfArea(const Viewport& picture, const Units& units, const ScreenRect& area) {
+  if (picture.w == 0 || units.drawableWidth <= 0 || units.drawableHeight <= 0) return {};
   // The units whose middle lies in the pixels first to last: game pixel p starts at drawable
   // picture.x + p * picture.w / 640, and unit u's middle is at (u + 1/2) * drawable / window.
   const auto along = [](int first, int last, int window, int drawable, int offset, int length,
@@ -104,11 +109,41 @@ Viewport AreaInWindow(const WindowGeometry& geometry, const ScreenRect& area) {
     const auto high = static_cast<int>(before(last + 1)) - 1;
     return std::pair{low, std::max(1, high - low + 1)};
   };
-  const auto [x, w] = along(area.left, area.right, geometry.windowWidth, geometry.drawableWidth,
+  const auto [x, w] = along(area.left, area.right, units.windowWidth, units.drawableWidth,
                             picture.x, picture.w, ScreenWidth);
-  const auto [y, h] = along(area.top, area.bottom, geometry.windowHeight, geometry.drawableHeight,
+  const auto [y, h] = along(area.top, area.bottom, units.windowHeight, units.drawableHeight,
                             picture.y, picture.h, ScreenHeight);
   return {x, y, w, h};
+}
+
+Units UnitsOf(const WindowGeometry& geometry) {
+  return {geometry.windowWidth, geometry.windowHeight, geometry.drawableWidth,
+          geometry.drawableHeight};
+}
+
+// A window whose units are its pixels.
+constexpr Units PixelUnits = {1, 1, 1, 1};
+
+}  // namespace
+
+WindowPoint GameToWindow(const WindowGeometry& geometry, int gameX, int gameY) {
+  const Viewport picture =
+      PictureRect(geometry.drawableWidth, geometry.drawableHeight, geometry.filter);
+  return PointOfPixel(picture, UnitsOf(geometry), gameX, gameY);
+}
+
+Viewport AreaInWindow(const WindowGeometry& geometry, const ScreenRect& area) {
+  const Viewport picture =
+      PictureRect(geometry.drawableWidth, geometry.drawableHeight, geometry.filter);
+  return UnitsOfArea(picture, UnitsOf(geometry), area);
+}
+
+WindowPoint GameToPicture(const Viewport& picture, int gameX, int gameY) {
+  return PointOfPixel(picture, PixelUnits, gameX, gameY);
+}
+
+Viewport AreaInPicture(const Viewport& picture, const ScreenRect& area) {
+  return UnitsOfArea(picture, PixelUnits, area);
 }
 
 int ScaleThatFits(int width, int height) {

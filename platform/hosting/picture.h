@@ -63,6 +63,11 @@ WindowPoint GameToWindow(const WindowGeometry& geometry, int gameX, int gameY);
 // the cursor does. At least one unit each way.
 Viewport AreaInWindow(const WindowGeometry& geometry, const ScreenRect& area);
 
+// The same two for a window whose units are its pixels and whose picture fills `picture`, as the
+// window tells it to the tools that drive it.
+WindowPoint GameToPicture(const Viewport& picture, int gameX, int gameY);
+Viewport AreaInPicture(const Viewport& picture, const ScreenRect& area);
+
 // The largest whole scale at which the 640 x 480 screen fits in the given area; at least 1.
 int ScaleThatFits(int width, int height);
 

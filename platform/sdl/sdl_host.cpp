@@ -45,7 +45,6 @@ constexpr auto AnimationStep = 10ms;
 // How often a wait looks for events where the display gives no descriptor to sleep on.
 constexpr auto EventPoll = 5ms;
 constexpr auto Forever = std::chrono::steady_clock::time_point::max();
-constexpr std::size_t MaxKeys = 32;
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -91,10 +90,6 @@ std::string DisplayDrivers() {
   return drivers;
 }
 
-bool SameCursor(const CursorOverlay& a, const CursorOverlay& b) {
-  return a.visible == b.visible && a.hotX == b.hotX && a.hotY == b.hotY && a.shape == b.shape;
-}
-
 int ButtonBit(std::uint8_t button) {
   if (button == SDL_BUTTON_LEFT) return LeftButton;
   if (button == SDL_BUTTON_RIGHT) return RightButton;
@@ -133,12 +128,7 @@ std::string NoDisplayReason(const std::string& display, const std::string& wayla
 }
 
 SdlHost::SdlHost(const SdlHostOptions& options)
-    : options_(options),
-      mainThread_(std::this_thread::get_id()),
-      fullscreen_(options.fullscreen),
-      composed_(std::make_unique<ScreenIndices>()),
-      shownComposed_(std::make_unique<ScreenIndices>()),
-      shownPixels_(std::make_unique<ScreenIndices>()) {
+    : options_(options), mainThread_(std::this_thread::get_id()), fullscreen_(options.fullscreen) {
   // The program ends by its own Halt on these signals; SDL must not take them over.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   InstallEndSignals();
@@ -201,9 +191,9 @@ void SdlHost::MusicStarted(std::string_view tune) {
 
 // --- Screen ---
 
-bool SdlHost::OpenScreen(std::string& reason) {
+Result<Done> SdlHost::OpenScreen() {
   EndIfAsked();
-  if (window_) return true;
+  if (window_) return Done{};
   // For the window's pixels SDL may go through a renderer of its own (where the display has no
   // other way): no waiting for the display's refresh there, and no smoothing of its one-to-one
   // copy.
@@ -220,14 +210,13 @@ bool SdlHost::OpenScreen(std::string& reason) {
     if (!started) {
       const std::string error = OneLine(SDL_GetError());
       if (!chosen.empty()) {
-        reason = "no display: the video driver " + chosen + " does not start (" + error + ")";
-      } else {
-        const std::string display = Variable("DISPLAY");
-        const std::string socket = XDisplaySocket(display);
-        reason = NoDisplayReason(display, Variable("WAYLAND_DISPLAY"),
-                                 !socket.empty() && SocketListens(socket), FirstLine(written));
+        return Failure("no display: the video driver " + chosen + " does not start (" + error +
+                       ")");
       }
-      return false;
+      const std::string display = Variable("DISPLAY");
+      const std::string socket = XDisplaySocket(display);
+      return Failure(NoDisplayReason(display, Variable("WAYLAND_DISPLAY"),
+                                     !socket.empty() && SocketListens(socket), FirstLine(written)));
     }
     if (!written.empty()) std::fputs(written.c_str(), stderr);
   }
@@ -250,9 +239,9 @@ bool SdlHost::OpenScreen(std::string& reason) {
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              ScreenWidth * scale, ScreenHeight * scale, flags);
   if (!window_ || !SDL_GetWindowSurface(window_)) {
-    reason = "the window cannot be opened: " + OneLine(SDL_GetError());
+    const std::string reason = "the window cannot be opened: " + OneLine(SDL_GetError());
     DestroyWindow();
-    return false;
+    return Failure(reason);
   }
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint8_t*>(WindowIconPixels), WindowIconSide, WindowIconSide, 32,
@@ -266,13 +255,13 @@ bool SdlHost::OpenScreen(std::string& reason) {
   displayFd_ = DisplayFd(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  shown_ = false;
+  picture_.Forget();
   redrawAll_ = true;
   lastPump_ = Clock::now();
   Render();
   // After the screen, so that the first line a user without a display sees is about the display.
   if (!options_.mute) speaker_.Open();
-  return true;
+  return Done{};
 }
 
 void SdlHost::DestroyWindow() {
@@ -306,16 +295,9 @@ void SdlHost::SetCursor(const CursorOverlay& cursor) {
 }
 
 bool SdlHost::PictureChanged() {
-  if (!shown_ || exposed_) return true;
-  const Framebuffer& screen = TheScreen();
-  if (screen.palette != shownPalette_) return true;
-  if (screen.changes != shownChanges_) {
-    if (screen.pixels != *shownPixels_) return true;
-    shownChanges_ = screen.changes;
-  }
-  if (!SameCursor(cursor_, shownCursor_)) return true;
+  if (exposed_) return true;
   const PointerState pointer = pointer_.Live();
-  return cursor_.visible && (pointer.x != shownX_ || pointer.y != shownY_);
+  return picture_.Changed(TheScreen(), cursor_, pointer.x, pointer.y);
 }
 
 bool SdlHost::PresentDue(Clock::time_point now) {
@@ -334,22 +316,11 @@ void SdlHost::Present() {
 
 void SdlHost::Render() {
   const Framebuffer& screen = TheScreen();
-  ScreenIndices& indices = *composed_;
-  indices = screen.pixels;
   // The cursor is where the mouse is now, even while the program still reads a moment before.
   const PointerState pointer = pointer_.Live();
-  if (cursor_.visible) ComposeCursor(indices, cursor_, pointer.x, pointer.y);
-  ShowPicture(indices, screen.palette);
-
-  shown_ = true;
+  ShowPicture(picture_.Compose(screen, cursor_, pointer.x, pointer.y), screen.palette);
+  picture_.Shown(screen, cursor_, pointer.x, pointer.y);
   exposed_ = false;
-  shownChanges_ = screen.changes;
-  *shownPixels_ = screen.pixels;
-  *shownComposed_ = indices;
-  shownPalette_ = screen.palette;
-  shownCursor_ = cursor_;
-  shownX_ = pointer.x;
-  shownY_ = pointer.y;
   lastPresent_ = Clock::now();
 }
 
@@ -361,7 +332,7 @@ void SdlHost::ShowPicture(const ScreenIndices& indices,
     redrawAll_ = true;
     return;
   }
-  bool all = redrawAll_ || exposed_ || !shown_ || palette != shownPalette_;
+  bool all = redrawAll_ || exposed_ || !picture_.Any() || palette != picture_.Palette();
   if (surface != surface_ || !scaler_ || surface->w != scaledWidth_ ||
       surface->h != scaledHeight_) {
     surface_ = surface;
@@ -387,7 +358,7 @@ void SdlHost::ShowPicture(const ScreenIndices& indices,
   if (all) {
     parts.push_back(scaler_->Picture());
   } else {
-    for (const ScreenRect& area : ChangedAreas(*shownComposed_, indices)) {
+    for (const ScreenRect& area : ChangedAreas(picture_.Picture(), indices)) {
       const Viewport part = scaler_->Covering(area);
       if (part.w > 0) parts.push_back(part);
     }

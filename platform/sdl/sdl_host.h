@@ -16,8 +16,10 @@
 
 #include "platform/cursor_overlay.h"
 #include "platform/host.h"
+#include "platform/hosting/key_names.h"
 #include "platform/hosting/picture.h"
 #include "platform/hosting/pointer_events.h"
+#include "platform/hosting/presented_picture.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/tick_thread.h"
 
@@ -64,7 +66,7 @@ class SdlHost final : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  bool OpenScreen(std::string& reason) override;
+  Result<Done> OpenScreen() override;
   void CloseScreen() override;
   void Present() override;
   void SetCursor(const CursorOverlay& cursor) override;
@@ -147,21 +149,10 @@ class SdlHost final : public Host {
   Viewport announcedPicture_;
   bool redrawAll_ = true;  // the window's pixels must all be drawn again
   bool fullscreen_ = false;
-  std::unique_ptr<ScreenIndices> composed_;
-  // The composed picture (the game's pixels with the cursor) as last shown.
-  std::unique_ptr<ScreenIndices> shownComposed_;
-  // The game's pixels as last shown, so that a picture drawn and taken away again in the
-  // meantime (an effect in exclusive-or, a text painted over) is not shown once more.
-  std::unique_ptr<ScreenIndices> shownPixels_;
   CursorOverlay cursor_;
   // What the window shows now.
-  bool shown_ = false;
+  PresentedPicture picture_;
   bool exposed_ = false;  // the window needs drawing again whatever changed
-  std::uint64_t shownChanges_ = 0;
-  std::array<std::uint8_t, 16> shownPalette_{};
-  CursorOverlay shownCursor_;
-  int shownX_ = -1;
-  int shownY_ = -1;
   Clock::time_point lastPresent_{};
   Clock::time_point lastPump_{};
   // The framebuffer's changes when a read last waited: a loop that draws between its reads

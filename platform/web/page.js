@@ -36,7 +36,8 @@ mergeInto(LibraryManager.library, {
       if (!window.vorlenKesh) {
         window.vorlenKesh = {screen: '', screens: [], rows: [], tones: [], ended: false,
                              exitCode: null, presents: 0, started: performance.now(),
-                             audio: 'none', hold: '', touch: '', asking: false};
+                             audio: 'none', hold: '', touch: '', asking: false,
+                             rightEnds: false};
       }
       return window.vorlenKesh;
     },
@@ -667,6 +668,7 @@ mergeInto(LibraryManager.library, {
   vk_page_right_ends__deps: ['$VkPage'],
   vk_page_right_ends: function(ends) {
     VkPage.rightEnds = !!ends;
+    VkPage.record().rightEnds = VkPage.rightEnds;
   },
 
   vk_page_text: function(text, length) {

@@ -27,7 +27,6 @@ constexpr double MostTickBacklogMs = 250;
 constexpr double YieldIntervalMs = 10;
 // The longest wait of a read that may wait with nothing new.
 constexpr double WaitStepMs = 30;
-constexpr std::size_t MaxKeys = 32;
 // A poll without events is answered from the clock as read this many polls before at most.
 constexpr int QuickPolls = 64;
 // The longest wait when only an event can end it: the program then looks again, and waits again.
@@ -49,15 +48,9 @@ PointerEvents::Clock::time_point ClockNow() {
   return ClockAt(NowMs());
 }
 
-bool SameCursor(const CursorOverlay& a, const CursorOverlay& b) {
-  return a.visible == b.visible && a.hotX == b.hotX && a.hotY == b.hotY && a.shape == b.shape;
-}
-
 }  // namespace
 
-WebHost::WebHost()
-    : composed_(std::make_unique<ScreenIndices>()),
-      rgba_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4) {
+WebHost::WebHost() : rgba_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4) {
   vk_page_start(&pendingEvents_);
   visible_ = vk_page_visible() != 0;
   lastYieldMs_ = NowMs();
@@ -186,8 +179,7 @@ void WebHost::YieldIfDue() {
 
 // --- Screen ---
 
-bool WebHost::OpenScreen(std::string& reason) {
-  (void)reason;
+Result<Done> WebHost::OpenScreen() {
   if (!startedUp_ && !startingUp_) {
     // From here to the first screen the game calibrates its speed: only while it is seen.
     startingUp_ = true;
@@ -195,11 +187,11 @@ bool WebHost::OpenScreen(std::string& reason) {
   }
   if (!open_) {
     open_ = true;
-    shown_ = false;
+    picture_.Forget();
     vk_page_screen(1);
     Show();
   }
-  return true;
+  return Done{};
 }
 
 void WebHost::CloseScreen() {
@@ -210,32 +202,24 @@ void WebHost::CloseScreen() {
   keys_.clear();
   if (readingKeys_) vk_page_keys(0);
   readingKeys_ = false;
-  onBoard_ = false;
-  TellRightButton();
+  TellRightButton(false);
 }
 
 void WebHost::SetCursor(const CursorOverlay& cursor) {
   Busy();
   cursor_ = cursor;
-  TellRightButton();
 }
 
-bool WebHost::PictureChanged() const {
-  if (!shown_) return true;
-  const Framebuffer& screen = TheScreen();
-  if (screen.changes != shownChanges_ || screen.palette != shownPalette_) return true;
-  if (!SameCursor(cursor_, shownCursor_)) return true;
+bool WebHost::PictureChanged() {
   const PointerState pointer = pointer_.Live();
-  return cursor_.visible && (pointer.x != shownX_ || pointer.y != shownY_);
+  return picture_.Changed(TheScreen(), cursor_, pointer.x, pointer.y);
 }
 
 void WebHost::Show() {
   const Framebuffer& screen = TheScreen();
-  ScreenIndices& indices = *composed_;
-  indices = screen.pixels;
   // The cursor is where the pointer is now, even while the program still reads a moment before.
   const PointerState pointer = pointer_.Live();
-  if (cursor_.visible) ComposeCursor(indices, cursor_, pointer.x, pointer.y);
+  const ScreenIndices& indices = picture_.Compose(screen, cursor_, pointer.x, pointer.y);
   std::array<Rgb, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = EgaToRgb(screen.palette[i]);
   std::uint8_t* out = rgba_.data();
@@ -248,12 +232,7 @@ void WebHost::Show() {
     out += 4;
   }
   vk_page_present(rgba_.data());
-  shown_ = true;
-  shownChanges_ = screen.changes;
-  shownPalette_ = screen.palette;
-  shownCursor_ = cursor_;
-  shownX_ = pointer.x;
-  shownY_ = pointer.y;
+  picture_.Shown(screen, cursor_, pointer.x, pointer.y);
 }
 
 void WebHost::Present() {
@@ -337,11 +316,7 @@ int WebHost::ReadKey() {
   }
 }
 
-void WebHost::TellRightButton() {
-  // On the board the right button ends the game, but where the game waits for it under its own
-  // cursor (the letters D X, the only cursor of the board with its hot spot at 7, 7), which goes
-  // back to the menu.
-  const bool ends = onBoard_ && !(cursor_.hotX == 7 && cursor_.hotY == 7);
+void WebHost::TellRightButton(bool ends) {
   if (ends == rightEnds_) return;
   rightEnds_ = ends;
   vk_page_right_ends(ends ? 1 : 0);
@@ -430,25 +405,21 @@ void WebHost::Speaker(double hz, bool music, int value) {
 }
 
 void WebHost::Tone(int hz) {
-  toneOn_ = true;
+  sounding_.Started(SpeakerSource::Tone);
   Speaker(hz > 0 ? hz : 0, false, hz);
 }
 
 void WebHost::ToneOff() {
-  if (!toneOn_) return;
-  toneOn_ = false;
-  Speaker(0, false, 0);
+  if (sounding_.Stopped(SpeakerSource::Tone)) Speaker(0, false, 0);
 }
 
 void WebHost::SpeakerTone(int divisor) {
-  speakerOn_ = true;
+  sounding_.Started(SpeakerSource::Music);
   Speaker(SpeakerHz(divisor), true, divisor);
 }
 
 void WebHost::SpeakerOff() {
-  if (!speakerOn_) return;
-  speakerOn_ = false;
-  Speaker(0, true, 0);
+  if (sounding_.Stopped(SpeakerSource::Music)) Speaker(0, true, 0);
 }
 
 // --- Announcements ---
@@ -467,8 +438,11 @@ void WebHost::ScreenShown(std::string_view name) {
     keys_.clear();
     vk_page_keys(reading ? 1 : 0);
   }
-  onBoard_ = name.substr(0, 6) == "board ";
-  TellRightButton();
+}
+
+void WebHost::RightButtonEndsProgram(bool ends) {
+  Busy();
+  TellRightButton(ends);
 }
 
 void WebHost::EntryStarted(int row) {

@@ -15,13 +15,16 @@
 
 #include "platform/cursor_overlay.h"
 #include "platform/host.h"
+#include "platform/hosting/key_names.h"
 #include "platform/hosting/pointer_events.h"
+#include "platform/hosting/presented_picture.h"
+#include "platform/hosting/speaker_sounding.h"
 
 class WebHost final : public Host {
  public:
   WebHost();
 
-  bool OpenScreen(std::string& reason) override;
+  Result<Done> OpenScreen() override;
   void CloseScreen() override;
   void Present() override;
   void SetCursor(const CursorOverlay& cursor) override;
@@ -49,6 +52,7 @@ class WebHost final : public Host {
 
   void ScreenShown(std::string_view name) override;
   void EntryStarted(int row) override;
+  void RightButtonEndsProgram(bool ends) override;
 
   void TextWrite(std::string_view text) override;
   void TextClear() override;
@@ -94,11 +98,11 @@ class WebHost final : public Host {
   // The speaker sounds `hz` from now, or from the tick's time inside the tick; `value` is the
   // tone's Hz or the music player's divisor, 0 when it stops, for the page's record.
   void Speaker(double hz, bool music, int value);
-  bool PictureChanged() const;
+  bool PictureChanged();
   void Show();
   void PushKey(int key);
   // Tells the page whether the right button, given by touch, ends the game now.
-  void TellRightButton();
+  void TellRightButton(bool ends);
 
   volatile int pendingEvents_ = 0;  // kept by the page
   // Only the program's thread runs on the page: while the program polls, nothing can come in, so
@@ -113,8 +117,7 @@ class WebHost final : public Host {
   CursorOverlay cursor_;
   std::deque<int> keys_;
   bool readingKeys_ = false;  // a screen reads the keyboard: only then are keys kept
-  bool onBoard_ = false;
-  bool rightEnds_ = false;
+  bool rightEnds_ = false;    // as the page was told
 
   // The page seen or hidden, and the time it was hidden from the opening of the screen to the
   // first screen shown: the start-up, when the speed is calibrated.
@@ -130,8 +133,7 @@ class WebHost final : public Host {
   std::uint64_t activityAtWait_ = ~std::uint64_t{0};
   std::uint64_t changesAtWait_ = 0;
 
-  bool toneOn_ = false;
-  bool speakerOn_ = false;
+  SpeakerSounding sounding_;
 
   void (*tickHandler_)() = nullptr;
   bool (*tickIdle_)() = nullptr;
@@ -141,12 +143,6 @@ class WebHost final : public Host {
   double lastYieldMs_ = 0;
 
   // What the canvas shows.
-  bool shown_ = false;
-  std::uint64_t shownChanges_ = 0;
-  std::array<std::uint8_t, 16> shownPalette_{};
-  CursorOverlay shownCursor_;
-  int shownX_ = -1;
-  int shownY_ = -1;
-  std::unique_ptr<ScreenIndices> composed_;
+  PresentedPicture picture_;
   std::vector<std::uint8_t> rgba_;
 };

@@ -179,18 +179,17 @@ void CheckWindow(const Words& args) {
 }
 
 bool IsRunnerOption(const std::string& word) {
-  for (const char* option : {"--help", "--boxes", "--where", "--script", "--trace", "--clock",
-                             "--fail-link", "--monkey", "--events", "--seed"}) {
+  for (const char* option : {"--help", "--boxes", "--where", "--picture", "--script", "--trace",
+                             "--clock", "--fail-link", "--monkey", "--events", "--seed"}) {
     if (word == option) return true;
   }
   return false;
 }
 
 void CheckRunner(const Words& args) {
-  std::string error;
-  const auto options = ParseRunnerOptions(args, error);
+  const auto options = ParseRunnerOptions(args);
   if (!options) {
-    CheckRefusal(error, args);
+    CheckRefusal(options.Why(), args);
     return;
   }
   const Words& rest = options->programArgs;
@@ -202,7 +201,7 @@ void CheckRunner(const Words& args) {
     if (args[i] == "--clock" && !GoodClock(args[i + 1])) Fail("the runner took a bad clock", args);
     if (args[i] == "--clock" || args[i] == "--script" || args[i] == "--trace" ||
         args[i] == "--seed" || args[i] == "--fail-link" || args[i] == "--monkey" ||
-        args[i] == "--events") {
+        args[i] == "--events" || args[i] == "--picture") {
       ++i;
     } else if (args[i] == "--where") {
       i += 2;
@@ -219,13 +218,13 @@ void CheckRunner(const Words& args) {
     if (IsRunnerOption(rest[i])) Fail("the runner handed on one of its own options", args);
   }
   if (options->whereScreen && !rest.empty()) Fail("--where took words after its line", args);
+  if (options->wherePicture && !options->whereScreen) Fail("--picture taken without --where", args);
   // Options taken whole, with nothing for the program: "--" and any words after it are handed on.
   if (rest.empty() && !HasWord(args, "--") && !options->whereScreen) {
     Words more = args;
     more.push_back("--");
     more.insert(more.end(), args.begin(), args.end());
-    std::string moreError;
-    const auto ended = ParseRunnerOptions(more, moreError);
+    const auto ended = ParseRunnerOptions(more);
     if (!ended || ended->programArgs != args) Fail("the runner kept words after \"--\"", args);
   }
 }

@@ -200,9 +200,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int lines = static_cast<int>(std::count(source.begin(), source.end(), '\n')) +
                     (source.empty() || source.back() == '\n' ? 0 : 1);
 
-  ScriptError error;
-  const auto script = ReadScript(source, error);
+  const auto script = ReadScript(source);
   if (!script) {
+    const ScriptError& error = script.Why();
     if (error.line < 1 || error.line > lines)
       Fail("refused on a line not in the input", error.line);
     if (error.message.empty()) Fail("refused without a message", error.line);
@@ -227,9 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Written out one action a line, the script reads back as the same actions on lines 1, 2, ...
   std::string written;
   for (const Action& action : script->actions) written += Written(action) + "\n";
-  ScriptError again;
-  const auto reread = ReadScript(written, again);
-  if (!reread) Fail(("written out, refused: " + again.message).c_str(), again.line);
+  const auto reread = ReadScript(written);
+  if (!reread) Fail(("written out, refused: " + reread.Why().message).c_str(), reread.Why().line);
   if (reread->actions.size() != script->actions.size()) Fail("written out, a different count", 0);
   for (std::size_t i = 0; i < script->actions.size(); ++i) {
     const Action& read = reread->actions[i];

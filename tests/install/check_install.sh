@@ -10,11 +10,7 @@ set -uo pipefail
 cmake=$1 build=$2 bindir=$3 datadir=$4 mandir=$5 id=$6
 icon_sizes=(16 32 48 64 128 256)
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cases.sh"
 for tool in desktop-file-validate groff; do
   command -v "$tool" >/dev/null 2>&1 ||
     { echo "FAIL: $tool is not installed (tools/setup.sh lists its package)"; exit 1; }
@@ -30,7 +26,7 @@ if ! "$cmake" --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
 fi
 rm -f "$prefix.log"
 
-echo "== Exactly these files, and nothing else"
+case_start "Exactly these files, and nothing else"
 expected=("$bindir/vorlen-kesh" "$bindir/vorlen-kesh-lab"
   "$datadir/applications/$id.desktop" "$datadir/metainfo/$id.metainfo.xml"
   "$mandir/man6/vorlen-kesh.6" "$mandir/man6/vorlen-kesh-lab.6")
@@ -40,7 +36,7 @@ done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) ||
   fail "the installed files differ from the list (< missing, > not expected)"
 
-echo "== The programs run from where they were installed"
+case_start "The programs run from where they were installed"
 for program in vorlen-kesh vorlen-kesh-lab; do
   [ -x "$prefix/$bindir/$program" ] || fail "$program is not executable"
 done
@@ -48,7 +44,7 @@ version=$("$prefix/$bindir/vorlen-kesh" --version 2>&1)
 [[ $version == "The Ultimate Vorlen Kesh "[0-9]* ]] || fail "vorlen-kesh --version says: $version"
 "$prefix/$bindir/vorlen-kesh-lab" --help >/dev/null 2>&1 || fail "vorlen-kesh-lab --help failed"
 
-echo "== The desktop entry"
+case_start "The desktop entry"
 entry=$prefix/$datadir/applications/$id.desktop
 desktop-file-validate "$entry" >"$prefix/validate" 2>&1
 if [ $? -ne 0 ] || [ -s "$prefix/validate" ]; then
@@ -60,7 +56,7 @@ for line in "Name=The Ultimate Vorlen Kesh" "Exec=vorlen-kesh" "Icon=$id" "Termi
 done
 grep -q '^Comment=.' "$entry" || fail "the desktop entry has no Comment"
 
-echo "== The icon at its sizes"
+case_start "The icon at its sizes"
 for size in "${icon_sizes[@]}"; do
   icon=$prefix/$datadir/icons/hicolor/${size}x${size}/apps/$id.png
   [ -f "$icon" ] || continue
@@ -72,7 +68,7 @@ for size in "${icon_sizes[@]}"; do
   [ "$width x $height" = "$size x $size" ] || fail "$icon is $width x $height, not $size x $size"
 done
 
-echo "== The manual pages"
+case_start "The manual pages"
 for page in vorlen-kesh vorlen-kesh-lab; do
   file=$prefix/$mandir/man6/$page.6
   [ -f "$file" ] || continue
@@ -93,8 +89,4 @@ for command in trace consistent compare optimal; do
     fail "vorlen-kesh-lab.6 does not describe $command"
 done
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failures"
-  exit 1
-fi
-echo "All install checks passed."
+cases_end

@@ -23,8 +23,8 @@ class MatchResultTest : public ::testing::Test {
  protected:
   // Graphics first, so that the host's trace sees the notice.
   void SetUp() override {
-    const UserFonts fonts = OpenTestGraphics();
-    FontScri = static_cast<std::int16_t>(fonts.scri);
+    OpenTestGraphics();
+    InstallFonts();
     host = std::make_unique<HeadlessHost>(TimeOfDay{12, 0, 0, 0}, 1, &trace);
     SetHost(host.get());
   }
@@ -96,7 +96,7 @@ TEST_F(MatchResultTest, ATieTooWideLosesALetterOfEachNameAtATimeUntilItFits) {
     ShowMatchResult(c.total, c.total, PlayerNames{{c.first, c.second}});
     EXPECT_EQ(Events(), std::string(Tie) + "\ntext 319 448 12 \"" + c.notice + "\"\n")
         << c.first << ", " << c.second;
-    SetTextStyle(FontScri, HorizDir, 4);
+    SetTextStyle(FontNumber(UserFont::FontScri), HorizDir, 4);
     EXPECT_LE(TextWidth(c.notice), 640) << c.notice;
   }
 }

@@ -25,10 +25,7 @@ class SpeakerHost : public Host {
   void (*tickHandler)() = nullptr;
   int tickHandlerChanges = 0;
 
-  bool OpenScreen(std::string& reason) override {
-    reason = "no screen";
-    return false;
-  }
+  Result<Done> OpenScreen() override { return Failure("no screen"); }
   void CloseScreen() override {}
   void Present() override {}
   void SetCursor(const CursorOverlay&) override {}

@@ -9,11 +9,7 @@
 set -uo pipefail
 src=$1 dist=$2
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cases.sh"
 for tool in dpkg-deb lintian appstreamcli desktop-file-validate; do
   command -v "$tool" >/dev/null 2>&1 ||
     { echo "FAIL: $tool is not installed (tools/setup.sh lists its package)"; exit 1; }
@@ -27,7 +23,7 @@ deb=$(realpath "$dist")/vorlen-kesh_${version}_$(dpkg --print-architecture).deb
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "== The package's fields"
+case_start "The package's fields"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vorlen-kesh ] || fail "Package: $(field Package)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
@@ -40,12 +36,12 @@ done
 description=$(field Description)
 [ "$(wc -l <<<"$description")" -ge 5 ] || fail "the description is too short: $description"
 
-echo "== lintian"
+case_start "lintian"
 lintian --fail-on error --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' |
   tee "$work/lintian"
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports errors"
 
-echo "== Unpacked into a scratch root"
+case_start "Unpacked into a scratch root"
 root=$work/root
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x failed"; exit 1; }
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^/$' >"$work/files"
@@ -75,7 +71,7 @@ head -n 1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging
 grep -qF '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo has no project licence"
 
-echo "== The software-centre metadata and the desktop entry"
+case_start "The software-centre metadata and the desktop entry"
 metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 entry=$root/usr/share/applications/$id.desktop
 appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream" 2>&1 ||
@@ -95,7 +91,7 @@ grep -q "<content_rating type=\"oars-1\.1\"" "$metainfo" || fail "the metainfo h
 [ "$(grep -c '<screenshot[ >]' "$metainfo")" -eq "$(ls "$src"/docs/images/*.png | wc -l)" ] ||
   fail "the metainfo does not show every picture of the README"
 
-echo "== One version everywhere"
+case_start "One version everywhere"
 # Each place, the version it gives: all must be the project's.
 {
   echo "package $(field Version)"
@@ -124,7 +120,7 @@ grep -qF "<release version=\"$version\" date=\"$date\"" "$metainfo" ||
 zcat "$root/usr/share/man/man6/vorlen-kesh.6.gz" | sed -n 1p | grep -qF "\"$date\"" ||
   fail "the manual page is not dated $date"
 
-echo "== Installed with apt, removed again"
+case_start "Installed with apt, removed again"
 if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null 2>&1; then
   echo "SKIP: installing with apt needs root"
 elif dpkg-query -W -f='${db:Status-Abbrev}' vorlen-kesh 2>/dev/null | grep -q '^i'; then
@@ -169,8 +165,4 @@ else
   done <"$work/files"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failures"
-  exit 1
-fi
-echo "All package checks passed."
+cases_end

@@ -296,6 +296,24 @@ TEST_F(Graphics, FillEllipseFillsInsideItsOutline) {
   EXPECT_EQ(InkBox().Text(), "(270, 292)-(330, 308)");
 }
 
+TEST_F(Graphics, InsideFilledEllipseIsWhereTheFillColourStays) {
+  struct Case {
+    int rx, ry;
+  };
+  for (const Case c : {Case{10, 10}, Case{5, 5}, Case{30, 8}, Case{3, 12}, Case{1, 1}}) {
+    ClearViewPort();
+    SetColor(2);
+    SetFillStyle(SolidFill, 4);
+    FillEllipse(200, 200, c.rx, c.ry);
+    for (int dy = -c.ry - 2; dy <= c.ry + 2; ++dy) {
+      for (int dx = -c.rx - 2; dx <= c.rx + 2; ++dx) {
+        EXPECT_EQ(InsideFilledEllipse(dx, dy, c.rx, c.ry), GetPixel(200 + dx, 200 + dy) == 4)
+            << c.rx << " x " << c.ry << " at " << dx << ", " << dy;
+      }
+    }
+  }
+}
+
 TEST_F(Graphics, ColoursAboveFifteenShowModuloSixteen) {
   SetColor(99);
   EXPECT_EQ(GetColor(), 3);

@@ -15,10 +15,9 @@
 namespace {
 
 Script Read(const std::string& source) {
-  ScriptError error;
-  const auto script = ReadScript(source, error);
-  EXPECT_TRUE(script) << "line " << error.line << ": " << error.message;
-  return script.value_or(Script{});
+  const auto script = ReadScript(source);
+  EXPECT_TRUE(script) << "line " << script.Why().line << ": " << script.Why().message;
+  return script ? *script : Script{};
 }
 
 TEST(ScriptReader, ReadsEveryActionAndSkipsBlankAndCommentLines) {
@@ -65,12 +64,10 @@ TEST(ScriptReader, ReadsEveryActionAndSkipsBlankAndCommentLines) {
 
 // Lines in the game's terms: each kept with its numbers, to be made into pointer actions when due.
 TEST(ScriptReader, ReadsTheLinesInTheGamesTerms) {
-  ScriptError error;
   const auto script = ReadScript(
       "choose menu 7\nchoose monitor mono\nchoose size 4 6\ncount 32767\n"
-      "drag colour 3 to hole 2\n!drag colour 10 to hole 1 row 0\npin black\npin white\ntitle\n",
-      error);
-  ASSERT_TRUE(script) << error.message;
+      "drag colour 3 to hole 2\n!drag colour 10 to hole 1 row 0\npin black\npin white\ntitle\n");
+  ASSERT_TRUE(script) << script.Why().message;
   const struct {
     Symbol symbol;
     std::array<int, 3> args;
@@ -127,10 +124,10 @@ TEST(ScriptReader, ReportsTheFirstLineItCannotRead) {
       {"title now\n", 1},
   };
   for (const auto& [source, line] : cases) {
-    ScriptError error;
-    EXPECT_FALSE(ReadScript(source, error)) << source;
-    EXPECT_EQ(error.line, line) << source;
-    EXPECT_FALSE(error.message.empty()) << source;
+    const auto script = ReadScript(source);
+    ASSERT_FALSE(script) << source;
+    EXPECT_EQ(script.Why().line, line) << source;
+    EXPECT_FALSE(script.Why().message.empty()) << source;
   }
 }
 
@@ -154,9 +151,9 @@ TEST(ScriptReader, SaysWhatIsWrongWithALineInTheGamesTerms) {
       {"title now", "title takes nothing after it, not \"now\""},
   };
   for (const auto& [source, message] : cases) {
-    ScriptError error;
-    EXPECT_FALSE(ReadScript(source, error)) << source;
-    EXPECT_EQ(error.message, message) << source;
+    const auto script = ReadScript(source);
+    ASSERT_FALSE(script) << source;
+    EXPECT_EQ(script.Why().message, message) << source;
   }
 }
 
@@ -173,10 +170,10 @@ TEST(ScriptReader, QuotesTheUsersWordsAndRefusesControlCharactersToType) {
       {"type a\tb\n", "type needs a text without control characters"},
   };
   for (const auto& [source, message] : cases) {
-    ScriptError error;
-    EXPECT_FALSE(ReadScript(source, error)) << source;
-    EXPECT_EQ(error.line, 1) << source;
-    EXPECT_EQ(error.message, message) << source;
+    const auto script = ReadScript(source);
+    ASSERT_FALSE(script) << source;
+    EXPECT_EQ(script.Why().line, 1) << source;
+    EXPECT_EQ(script.Why().message, message) << source;
   }
   // Text beyond ASCII is typed byte by byte, as it stands, and so is 127.
   EXPECT_EQ(Read("type \x7f\xc3\xa9t\xc3\xa9\n").actions.at(0).keys,
@@ -198,12 +195,10 @@ TEST(ScriptReader, NamesEveryKeyWithoutACharacterByItsScanCode) {
 }
 
 TEST(RunnerOptions, ReadsItsOwnOptionsAndHandsTheRestToTheProgram) {
-  std::string error;
   const auto options =
       ParseRunnerOptions({"--script", "s.txt", "--trace", "t.txt", "--clock", "23:59:59.50",
-                          "--seed", "42", "--fail-link", "3", "introoff", "--mute"},
-                         error);
-  ASSERT_TRUE(options) << error;
+                          "--seed", "42", "--fail-link", "3", "introoff", "--mute"});
+  ASSERT_TRUE(options) << options.Why();
   EXPECT_EQ(*options->scriptPath, "s.txt");
   EXPECT_EQ(*options->tracePath, "t.txt");
   EXPECT_EQ(options->clock.hour, 23);
@@ -212,13 +207,22 @@ TEST(RunnerOptions, ReadsItsOwnOptionsAndHandsTheRestToTheProgram) {
   EXPECT_EQ(options->failLink, 3);
   EXPECT_EQ(options->programArgs, (std::vector<std::string>{"introoff", "--mute"}));
 
-  const auto monkey = ParseRunnerOptions({"--monkey", "7", "--events", "50", "introoff"}, error);
-  ASSERT_TRUE(monkey) << error;
+  const auto monkey = ParseRunnerOptions({"--monkey", "7", "--events", "50", "introoff"});
+  ASSERT_TRUE(monkey) << monkey.Why();
   EXPECT_EQ(*monkey->monkeySeed, 7u);
   EXPECT_EQ(monkey->monkeyEvents, 50);
   EXPECT_EQ(monkey->programArgs, (std::vector<std::string>{"introoff"}));
 
-  const auto dashed = ParseRunnerOptions({"--seed", "1", "--", "--seed", "endoff"}, error);
+  const auto where =
+      ParseRunnerOptions({"--where", "board 2 2", "row 3 pin 1", "--picture", "100 0 1280 960"});
+  ASSERT_TRUE(where) << where.Why();
+  EXPECT_EQ(*where->whereScreen, "board 2 2");
+  EXPECT_EQ(where->whereLine, "row 3 pin 1");
+  ASSERT_TRUE(where->wherePicture);
+  EXPECT_EQ(where->wherePicture->x, 100);
+  EXPECT_EQ(where->wherePicture->height, 960);
+
+  const auto dashed = ParseRunnerOptions({"--seed", "1", "--", "--seed", "endoff"});
   ASSERT_TRUE(dashed);
   EXPECT_EQ(dashed->programArgs, (std::vector<std::string>{"--seed", "endoff"}));
 }
@@ -248,20 +252,27 @@ TEST(RunnerOptions, RefusesWhatItCannotRead) {
       {"introoff", "--seed", "1", "--", "endoff"},
       {"--where", "menu", "choose menu 2", "extra"},
       {"--where", "menu", "choose menu 2", "--", "extra"},
+      {"--picture", "0 0 640 480"},
+      {"--where", "menu", "prompt", "--picture"},
+      {"--where", "menu", "prompt", "--picture", "0 0 640"},
+      {"--where", "menu", "prompt", "--picture", "0 0 640 480 1"},
+      {"--where", "menu", "prompt", "--picture", "0 0 640 0"},
+      {"--where", "menu", "prompt", "--picture", "-1 0 640 480"},
   };
   for (const auto& args : cases) {
-    std::string error;
-    EXPECT_FALSE(ParseRunnerOptions(args, error)) << args[0];
-    EXPECT_FALSE(error.empty());
+    const auto options = ParseRunnerOptions(args);
+    ASSERT_FALSE(options) << args[0];
+    EXPECT_FALSE(options.Why().empty());
   }
 }
 
 TEST(RunnerOptions, AnUnknownOptionIsShownQuotedOnOneLine) {
-  std::string error;
-  EXPECT_FALSE(ParseRunnerOptions({"--seed", "1", "--frob\nnicate\x1b", "x"}, error));
-  EXPECT_EQ(error, "unknown option: \"--frob\\x0anicate\\x1b\"");
-  EXPECT_FALSE(ParseRunnerOptions({"--boxes", "junk", "--monkey", "1"}, error));
-  EXPECT_EQ(error,
+  const auto control = ParseRunnerOptions({"--seed", "1", "--frob\nnicate\x1b", "x"});
+  ASSERT_FALSE(control);
+  EXPECT_EQ(control.Why(), "unknown option: \"--frob\\x0anicate\\x1b\"");
+  const auto late = ParseRunnerOptions({"--boxes", "junk", "--monkey", "1"});
+  ASSERT_FALSE(late);
+  EXPECT_EQ(late.Why(),
             "--monkey after \"junk\", a word for the program: the runner's options come first");
 }
 

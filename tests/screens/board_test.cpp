@@ -319,7 +319,7 @@ TEST_F(BoardTest, OnAMonochromeMonitorThePaletteAndSecretPegsShowLettersAndThePi
   code[2] = 1;
   code[3] = 4;
   code[4] = 10;
-  DrawSecretRow(session, board, code, 's');
+  DrawSecretRow(session, board, code, SecretRowShows::Pegs);
   EXPECT_EQ(Texts(),
             (std::vector<std::string>{TextLine(326, 49, 0, "C"), TextLine(356, 49, 0, "A"),
                                       TextLine(386, 49, 0, "D"), TextLine(416, 49, 0, "J")}));
@@ -363,13 +363,14 @@ TEST_F(BoardTest, TheSecretRowShowsALidEmptyHolesOrTheCodeInsideItsBox) {
   code[3] = 6;
   code[4] = 3;
   struct Case {
-    char mode;
+    SecretRowShows shows;
     bool holes;
   };
-  for (const Case& c : {Case{'n', true}, Case{'s', false}, Case{'x', false}}) {
+  for (const Case& c :
+       {Case{SecretRowShows::EmptyHoles, true}, Case{SecretRowShows::Pegs, false}}) {
     ResetSecretRow(board);
-    DrawSecretRow(session, board, code, c.mode);
-    const std::string context = std::string("mode ") + c.mode;
+    DrawSecretRow(session, board, code, c.shows);
+    const std::string context = c.holes ? "empty holes" : "pegs";
     ExpectPixels({{313, 40, 14, "box, no outline"},
                   {340, 51, 14, "between pegs 1 and 2"},
                   {427, 60, 14, "box, no outline"}},

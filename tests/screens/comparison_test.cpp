@@ -195,7 +195,7 @@ TEST_F(ComparisonTest, RewritingOnlyWhatChangedLeavesThePictureOfAFullRewrite) {
     std::vector<std::size_t> pictures;
     std::vector<DrawState> states;
     for (const Line& l : lines) {
-      DrawSecretRow(session, fullBoard, l.secret, 's');
+      DrawSecretRow(session, fullBoard, l.secret, SecretRowShows::Pegs);
       ShowComparisonLine(l.avgTries1, l.avgTries2, l.avgTime1, l.avgTime2, l.time1, l.time2,
                          l.tries1, l.tries2, l.game);
       pictures.push_back(PictureDigest());

@@ -35,9 +35,7 @@ class DifficultyTest : public ScriptedScreenTest {
  protected:
   // The size chosen on the screen for `menuItem`.
   GameSize Choose(std::uint8_t menuItem) {
-    GameSize size{0, 0};
-    ChooseDifficulty(session, menuItem, size.holes, size.colours);
-    return size;
+    return ChooseDifficulty(session, static_cast<MenuItem>(menuItem));
   }
 
   // The tones of the trace, in order, as "400" and "700".

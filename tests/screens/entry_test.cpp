@@ -186,6 +186,36 @@ TEST_F(EntryTest, OnlyAPressOnAPalettePegsColourPicksIt) {
   }
 }
 
+// On a monochrome monitor the pegs carry their letters in black: a press takes a peg wherever the
+// colour monitor shows the peg's colour, letter included, and nowhere else.
+TEST_F(EntryTest, OnAMonochromeMonitorAPressAnywhereOnAPegTakesIt) {
+  Start(2, 10, "");
+  const Pixels colour = TheScreen().pixels;
+  Start(2, 10, "", true);
+  int letterPixels = 0;
+  for (int y = PaletteY(10) - 12; y <= PaletteY(1) + 12; ++y) {
+    for (int x = 5; x <= 45; ++x) {
+      const int shown = colour[y * ScreenWidth + x];
+      const int taken = shown >= 1 && shown <= 10 ? shown : 0;
+      EXPECT_EQ(
+          PegTakenAt(session, board, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)),
+          taken)
+          << At(x, y);
+      letterPixels += taken != 0 && GetPixel(x, y) == 0;
+    }
+  }
+  EXPECT_GT(letterPixels, 100);
+  // Colour 1's centre is black, inside its letter "A"; a drag from there enters it.
+  ASSERT_EQ(GetPixel(25, PaletteY(1)), 0);
+  Start(2, 10,
+        Drag(25, PaletteY(1), HoleX(2, 1), RowY(1)) + Drag(25, PaletteY(10), HoleX(2, 2), RowY(1)),
+        true);
+  Code code;
+  EnterCode(session, board, code, 1);
+  EXPECT_EQ(code[1], 1);
+  EXPECT_EQ(code[2], 10);
+}
+
 TEST_F(EntryTest, APegCountsOnlyWhenDroppedCloseToTheNextFreeHole) {
   struct Case {
     int row, dx, dy;
@@ -225,7 +255,6 @@ TEST_F(EntryTest, OnAMonochromeMonitorTheDraggedAndReturningPegCarryItsLetter) {
   const int dropX = HoleX(2, 1) - 11;
   const int dropY = RowY(1);
   Start(2, 6,
-        // Clear of the letters, which are black and so pick nothing.
         Drag(25, pickY, dropX, dropY) + Drag(25, PaletteY(1) + 6, HoleX(2, 1), dropY) +
             Drag(25, PaletteY(2) + 6, HoleX(2, 2), dropY),
         true);

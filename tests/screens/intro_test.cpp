@@ -45,7 +45,7 @@ class WatchingHost final : public Host {
   bool cursorShown = false;
   std::function<void()> onPresent;
 
-  bool OpenScreen(std::string& reason) override { return inner_.OpenScreen(reason); }
+  Result<Done> OpenScreen() override { return inner_.OpenScreen(); }
   void CloseScreen() override { inner_.CloseScreen(); }
   void Present() override {
     if (onPresent) onPresent();
@@ -142,15 +142,11 @@ class CardTest : public ::testing::Test {
   // Graphics opened, then a host that plays `source`, made after the library is reset so that
   // it traces every text drawn.
   void Run(const std::string& source, std::vector<std::string> args = {}, std::uint64_t seed = 7) {
-    ScriptError error;
-    const auto script = ReadScript(source, error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
+    const auto script = ReadScript(source);
+    ASSERT_TRUE(script) << script.Why().line << ": " << script.Why().message;
     SetHost(nullptr);
-    const UserFonts fonts = OpenTestGraphics();
-    FontScri = static_cast<std::int16_t>(fonts.scri);
-    FontBold = static_cast<std::int16_t>(fonts.bold);
-    FontLcom = static_cast<std::int16_t>(fonts.lcom);
-    FontTscr = static_cast<std::int16_t>(fonts.tscr);
+    OpenTestGraphics();
+    InstallFonts();
     SetGamePalette();
     trace.str("");
     host = std::make_unique<WatchingHost>(*script, &trace);
@@ -286,7 +282,7 @@ TEST_F(CardTest, EachTitleLetterIsFilledInItsColourAndTheCardAroundKeepsItsOwn) 
 
   // Where the letters are, from the same text drawn alone.
   ClearViewPort();
-  SetTextStyle(FontBold, HorizDir, 5);
+  SetTextStyle(FontNumber(UserFont::FontBold), HorizDir, 5);
   SetTextJustify(CenterText, CenterText);
   SetColor(15);
   OutTextXY(319, 120, TitleText);
@@ -348,8 +344,8 @@ TEST_F(CardTest, TheCreditsFitTheCard) {
     int x, y;
   };
   const Case cases[] = {
-      {FontTscr, 0, AuthorLine, 320, 220},
-      {FontTscr, 0, AuthorLine, 317, 217},
+      {FontNumber(UserFont::FontTscr), 0, AuthorLine, 320, 220},
+      {FontNumber(UserFont::FontTscr), 0, AuthorLine, 317, 217},
       {SmallFont, 6, ContactLine, 320, 260},
   };
   for (const Case& c : cases) {

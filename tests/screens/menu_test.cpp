@@ -48,7 +48,7 @@ TEST_F(MenuTest, EachBoxGivesItsItemAndOnlyABoxIsAChoice) {
   };
   for (const Case& c : cases) {
     Run(c.script);
-    EXPECT_EQ(ChooseMenuItem(session), c.item) << c.script;
+    EXPECT_EQ(static_cast<int>(ChooseMenuItem(session)), c.item) << c.script;
     EXPECT_EQ(Count("tone 400"), 0) << c.script;
     EXPECT_EQ(Count("tone 700"), 1) << c.script;
   }

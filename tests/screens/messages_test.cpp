@@ -32,7 +32,7 @@ struct Band {
 std::vector<Band> Bands() {
   return {
       {"prompt", ShowPrompt, 0, 19, 11, 8, 8, SmallFont, 6},
-      {"notice", ShowNotice, 440, 479, 7, 448, 12, FontScri, 4},
+      {"notice", ShowNotice, 440, 479, 7, 448, 12, FontNumber(UserFont::FontScri), 4},
   };
 }
 
@@ -41,8 +41,8 @@ class MessageLineTest : public ::testing::Test {
   // Graphics opened first, so that the host's trace sees every text drawn afterwards. The screen
   // starts in a colour that neither band uses.
   void SetUp() override {
-    const UserFonts fonts = OpenTestGraphics();
-    FontScri = static_cast<std::int16_t>(fonts.scri);
+    OpenTestGraphics();
+    InstallFonts();
     SetGamePalette();
     host = std::make_unique<HeadlessHost>(TimeOfDay{12, 0, 0, 0}, 1, &trace);
     SetHost(host.get());

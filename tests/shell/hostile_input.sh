@@ -14,15 +14,11 @@ lab=$3
 build=${4:-plain}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
 # No display and no sound device: nothing here opens a window, whatever the machine has.
 unset DISPLAY WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cases.sh"
 
 # The longest refusal line: a sentence and two excerpts of the user's text, escaped.
 longest_line=1000
@@ -33,6 +29,7 @@ longest_line=1000
 row() {
   local name=$1 status=$2 pattern=$3
   shift 3
+  case_start "$name"
   if declare -F "$1" >/dev/null; then
     "$@" </dev/null >"$work/out" 2>"$work/err"
   else
@@ -110,6 +107,7 @@ without_stdout() {
 quiet_row() {
   local name=$1 status=$2
   shift 2
+  case_start "$name"
   timeout 60 "$@" </dev/null >"$work/out" 2>&-
   local rc=$?
   [ "$rc" -eq "$status" ] || fail "$name: status $rc, not $status"
@@ -128,7 +126,7 @@ big=$(head -c 130000 /dev/zero | tr '\0' 7)
 huge=9223372036854775807
 order=(--holes 4 --colours 6 --order 1,2,3,4,5,6)
 
-echo "== The lab tool"
+section "The lab tool"
 row "answer beyond the holes" 2 "must be at least 0 and together at most the 4 holes" \
   "$lab" consistent "${order[@]}" --guess "1,1,2,2=$huge,1"
 row "answers that wrap when added" 2 "must be at least 0 and together at most" \
@@ -174,7 +172,7 @@ row "a plot where no folder is" 2 "^vorlen-kesh-lab: cannot write the plot '.*':
 row "a plot of another kind" 2 "^vorlen-kesh-lab: --plot needs a file name ending in .svg or .png, not '.*plot.pdf'$" \
   "$lab" compare --holes 3 --colours 3 --games 1 --plot "$work/plot.pdf"
 
-echo "== The runner"
+section "The runner"
 mkdir -p "$work/folder"
 printf 'wait 10\n' >"$work/short.script"
 row "clock with a negative hour" 2 "^vorlen-kesh-headless: --clock needs a time of day" \
@@ -204,8 +202,18 @@ row "help to a full disk" 6 "^vorlen-kesh-headless: write error: No space left o
   to_full "$runner" --help
 row "a place asked on the wrong screen" 2 "^vorlen-kesh-headless: --where: pin needs the board screen, not the menu screen$" \
   "$runner" --where menu "pin black"
-row "a place of a coordinate line" 2 "^vorlen-kesh-headless: --where: needs one line in the game's terms, not \"move 1 2\"$" \
+row "a place of a coordinate line" 2 "^vorlen-kesh-headless: --where: needs one line in the game's terms or a place, not \"move 1 2\"$" \
   "$runner" --where menu "move 1 2"
+row "a row's place on the menu" 2 "^vorlen-kesh-headless: --where: row is a place of the board screen, not of the menu screen$" \
+  "$runner" --where menu "row 1 pin 1"
+row "a pin of the secret row" 2 "^vorlen-kesh-headless: --where: a place on the board is row R hole K \(R 0 to 12\) or row R pin I \(R 1 to 12\)$" \
+  "$runner" --where "board 4 6" "row 0 pin 1"
+row "a pin the board has not" 2 "^vorlen-kesh-headless: --where: the board has 4 holes, not 5$" \
+  "$runner" --where "board 4 6" "row 2 pin 5"
+row "a picture of no size" 2 "^vorlen-kesh-headless: --picture needs the picture's place in a window as \"X Y W H\", not \"0 0 0 480\"$" \
+  first_line "$runner" --where menu prompt --picture "0 0 0 480"
+row "a picture without --where" 2 "^vorlen-kesh-headless: --picture goes with --where$" \
+  first_line "$runner" --picture "0 0 640 480"
 row "a place of a 130 KB line" 2 "^vorlen-kesh-headless: --where: unknown action: \"7+\"\.\.\.$" \
   "$runner" --where menu "$big"
 row "a place of a hole the board has not" 2 "^vorlen-kesh-headless: --where: drag: the board has 4 holes" \
@@ -234,7 +242,7 @@ row "places to a full disk" 6 "^vorlen-kesh-headless: write error: No space left
 row "the text screen to a full disk" 6 "^vorlen-kesh-headless: write error" \
   to_full "$runner" --fail-link 1 -- introoff
 
-echo "== The game"
+section "The game"
 row "help to a full disk" 1 "^vorlen-kesh: write error: No space left on device$" \
   to_full "$game" --help
 row "version to a full disk" 1 "^vorlen-kesh: write error: No space left on device$" \
@@ -243,7 +251,7 @@ row "a 130 KB scale" 2 "^vorlen-kesh: --scale needs .*\"7+\"\.\.\.$" "$game" --s
 
 # The settings file: no display here, so each run ends with 1 at the window's start, after the
 # settings are read and saved.
-echo "== The game's settings"
+section "The game's settings"
 mkdir -p "$work/bom/vorlen-kesh"
 printf '\357\273\277fullscreen=true\n' >"$work/bom/vorlen-kesh/settings.ini"
 row "a settings file with a byte order mark" 1 "^vorlen-kesh: settings saved to .*/bom/" \
@@ -265,7 +273,7 @@ row "temporary files that a killed write left" 1 "^vorlen-kesh: settings saved t
 [ -e "$work/stale/vorlen-kesh/settings.ini.Yb8jR3" ] || fail "a young temporary file was removed"
 
 # No program dies of SIGPIPE: output to a pipe whose reader went away is told as any lost output.
-echo "== Pipes that nothing reads any more"
+section "Pipes that nothing reads any more"
 row "game help to a gone reader" 1 "^vorlen-kesh: write error: Broken pipe$" \
   to_gone_reader "$game" --help
 row "runner help to a gone reader" 6 "^vorlen-kesh-headless: write error: Broken pipe$" \
@@ -283,7 +291,7 @@ row "a trace into head" 6 "^vorlen-kesh-headless: the trace could not be written
 
 # A standard stream that is closed keeps its place: no file the program opens takes it and gets
 # what is meant for stdout or stderr.
-echo "== Closed standard streams"
+section "Closed standard streams"
 row "game help with stdout closed" 1 "^vorlen-kesh: write error: Bad file descriptor$" \
   without_stdout "$game" --help
 row "lab comparison with stdout closed" 1 "^vorlen-kesh-lab: write error: Bad file descriptor$" \
@@ -303,7 +311,7 @@ quiet_row "random play's report with stderr closed" 3 \
 only_trace_lines "random play's report with stderr closed" "$work/closed.trace"
 
 # A FIFO with no reader is refused at once instead of waited on (the row's timeout fails a wait).
-echo "== FIFOs that nothing reads"
+section "FIFOs that nothing reads"
 mkfifo "$work/fifo"
 row "screens to a FIFO with no reader" 2 \
   "^vorlen-kesh: --screens: .*/fifo: no program reads this pipe$" \
@@ -339,6 +347,7 @@ sweep() {
   fi
   local name=$1 success=$2
   shift 2
+  case_start "$name under memory limits"
   local limit=2048 below=0 rc out_of_memory=0
   while :; do
     limited "$limit" "$@"
@@ -384,9 +393,9 @@ check_limited() {
 }
 
 if [ "$build" = sanitized ]; then
-  echo "== Memory limits: not tried under the sanitizers"
+  section "Memory limits: not tried under the sanitizers"
 else
-  echo "== Memory limits"
+  section "Memory limits"
   sweep --room "lab --help" 0 "$lab" --help
   sweep --room "lab comparison" 0 "$lab" compare --holes 4 --colours 6 --games 2 --seed 1
   # The lists of a reference strategy at 9 holes with 4 colours take some 12 MB.
@@ -399,8 +408,4 @@ else
   sweep "runner with a large script" 3 "$runner" --script "$work/large.script" -- introoff
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures hostile-input checks failed"
-  exit 1
-fi
-echo "All hostile-input checks passed"
+cases_end

@@ -19,10 +19,9 @@
 namespace {
 
 Script Read(const std::string& source) {
-  ScriptError error;
-  const auto script = ReadScript(source, error);
-  EXPECT_TRUE(script) << "line " << error.line << ": " << error.message;
-  return script.value_or(Script{});
+  const auto script = ReadScript(source);
+  EXPECT_TRUE(script) << "line " << script.Why().line << ": " << script.Why().message;
+  return script ? *script : Script{};
 }
 
 class HeadlessHostTest : public ::testing::Test {

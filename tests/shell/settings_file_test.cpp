@@ -136,6 +136,11 @@ Outcome OnReadOnlyFileSystem(const std::string& folder, const std::function<bool
       check);
 }
 
+// What a write of the settings said: nothing when it went well, else its line.
+std::string Problem(const Result<Done>& written) {
+  return written ? "" : written.Why();
+}
+
 // Gives false, saying why on stderr, unless `problem` starts with `start` and says `why` on one
 // line. For checks made in a child process.
 bool Says(const std::string& problem, const std::string& start, const std::string& why) {
@@ -159,7 +164,7 @@ TEST(SettingsFile, WrittenWithItsFoldersAndReadBack) {
   EXPECT_EQ(read.settings, Settings{});
   EXPECT_EQ(read.problem, "") << "a missing file is the first run's, not a problem";
 
-  ASSERT_EQ(WriteSettingsFile(path, Chosen), "");
+  ASSERT_EQ(Problem(WriteSettingsFile(path, Chosen)), "");
   EXPECT_EQ(ReadText(path), FormatSettings(Chosen));
   for (const std::string& made : {temporary / "config", temporary / "config/deeper", folder}) {
     struct stat status {};
@@ -178,7 +183,7 @@ TEST(SettingsFile, WrittenWithItsFoldersAndReadBack) {
 
   // Written again over it, and nothing left beside it.
   const Settings other = {.scale = 16};
-  ASSERT_EQ(WriteSettingsFile(path, other), "");
+  ASSERT_EQ(Problem(WriteSettingsFile(path, other)), "");
   EXPECT_EQ(ReadSettingsFile(path).settings, other);
   EXPECT_EQ(Names(folder), std::vector<std::string>{"settings.ini"});
 }
@@ -196,11 +201,11 @@ TEST(SettingsFile, AHomeThatDoesNotExistIsNotMade) {
   };
   for (const auto& c : cases) {
     const SettingsPlace place(c.home + "/.config/vorlen-kesh/settings.ini", c.home);
-    const std::string problem = WriteSettingsFile(place, Chosen);
+    const std::string problem = Problem(WriteSettingsFile(place, Chosen));
     EXPECT_TRUE(Says(problem, "vorlen-kesh: settings not saved to " + place.path + ": ", c.why));
     const RunSettings run = SettingsForRun(place, {.mute = true}, true);
     EXPECT_EQ(run.messages, std::vector<std::string>{problem});
-    EXPECT_EQ(KeepFullscreen(place, true), problem);
+    EXPECT_EQ(Problem(KeepFullscreen(place, true)), problem);
   }
   EXPECT_EQ(Names(temporary.path()), std::vector<std::string>{"a-file"});
 
@@ -208,7 +213,7 @@ TEST(SettingsFile, AHomeThatDoesNotExistIsNotMade) {
   const SettingsPlace place(temporary / "home/.config/vorlen-kesh/settings.ini",
                             temporary / "home");
   fs::create_directory(temporary / "home");
-  EXPECT_EQ(WriteSettingsFile(place, Chosen), "");
+  EXPECT_EQ(Problem(WriteSettingsFile(place, Chosen)), "");
   EXPECT_EQ(ReadSettingsFile(place.path).settings, Chosen);
 }
 
@@ -246,7 +251,7 @@ TEST(SettingsFile, TemporaryFilesThatAKilledWriteLeftAreRemovedWhenTheyAreOld) {
       utimensat(AT_FDCWD, (folder + "/settings.ini.Link00").c_str(), longAgo, AT_SYMLINK_NOFOLLOW),
       0);
 
-  ASSERT_EQ(WriteSettingsFile(folder + "/settings.ini", Chosen), "");
+  ASSERT_EQ(Problem(WriteSettingsFile(folder + "/settings.ini", Chosen)), "");
   for (const auto& c : cases) {
     EXPECT_EQ(fs::exists(fs::symlink_status(folder + "/" + c.name)), c.kept) << c.name;
   }
@@ -262,7 +267,7 @@ TEST(SettingsFile, ALinkInItsPlaceIsReadAndReplacedByTheFile) {
   fs::create_symlink(elsewhere, path);
   EXPECT_EQ(ReadSettingsFile(path).settings, Chosen);
 
-  ASSERT_EQ(WriteSettingsFile(path, {}), "");
+  ASSERT_EQ(Problem(WriteSettingsFile(path, {})), "");
   EXPECT_FALSE(fs::is_symlink(path));
   EXPECT_EQ(ReadSettingsFile(path).settings, Settings{});
   EXPECT_EQ(ReadText(elsewhere), FormatSettings(Chosen));
@@ -368,7 +373,7 @@ TEST(SettingsFile, WhatKeepsItFromBeingWrittenGivesOneLine) {
     c.make(temporary.path());
     const std::string path = temporary / c.file;
     const std::vector<std::string> before = Names(fs::path(path).parent_path());
-    const std::string problem = WriteSettingsFile(path, Chosen);
+    const std::string problem = Problem(WriteSettingsFile(path, Chosen));
     EXPECT_TRUE(OneLine(problem)) << c.what << ": " << problem;
     EXPECT_EQ(problem.rfind("vorlen-kesh: settings not saved to " + path + ": ", 0), 0u)
         << c.what << ": " << problem;
@@ -382,12 +387,13 @@ TEST(SettingsFile, AFolderWithoutPermissionGivesOneLineAndKeepsTheFile) {
   const TemporaryFolder temporary;
   const std::string folder = temporary / "vorlen-kesh";
   const std::string path = folder + "/settings.ini";
-  ASSERT_EQ(WriteSettingsFile(path, Chosen), "");
+  ASSERT_EQ(Problem(WriteSettingsFile(path, Chosen)), "");
   chmod(folder.c_str(), 0755);
   chmod(path.c_str(), 0644);
   chmod(folder.c_str(), 0555);
   const Outcome outcome = WithoutRoot([&] {
-    return Says(WriteSettingsFile(path, {}), "vorlen-kesh: settings not saved to " + path + ": ",
+    return Says(Problem(WriteSettingsFile(path, {})),
+                "vorlen-kesh: settings not saved to " + path + ": ",
                 "cannot write in " + folder + ": Permission denied");
   });
   if (outcome == Outcome::Skipped) GTEST_SKIP() << "cannot give up root here";
@@ -402,7 +408,7 @@ TEST(SettingsFile, AReadOnlyFileSystemGivesOneLine) {
   fs::create_directory(mounted);
   const std::string path = mounted + "/vorlen-kesh/settings.ini";
   const Outcome outcome = OnReadOnlyFileSystem(mounted, [&] {
-    return Says(WriteSettingsFile(path, Chosen),
+    return Says(Problem(WriteSettingsFile(path, Chosen)),
                 "vorlen-kesh: settings not saved to " + path + ": ",
                 "cannot make the folder " + mounted + "/vorlen-kesh: Read-only file system");
   });
@@ -437,7 +443,7 @@ TEST(SettingsForRun, TheCommandLineOverTheFileAndSaveMergesIntoIt) {
     const TemporaryFolder temporary;
     const std::string path = temporary / "vorlen-kesh/settings.ini";
     if (c.fileThere) {
-      ASSERT_EQ(WriteSettingsFile(path, file), "");
+      ASSERT_EQ(Problem(WriteSettingsFile(path, file)), "");
     }
     const RunSettings run = SettingsForRun(path, c.given, c.save);
     EXPECT_EQ(run.settings, c.run) << c.what;
@@ -480,7 +486,7 @@ TEST(SettingsForRun, NowhereToKeepThem) {
   ASSERT_EQ(saved.messages.size(), 1u);
   EXPECT_TRUE(saved.messages[0].starts_with("vorlen-kesh: settings not saved: no folder"));
   EXPECT_TRUE(OneLine(saved.messages[0]));
-  EXPECT_TRUE(OneLine(KeepFullscreen(std::nullopt, true)));
+  EXPECT_TRUE(OneLine(Problem(KeepFullscreen(std::nullopt, true))));
 }
 
 TEST(KeepFullscreen, TheSwitchGoesIntoTheFileAsItIsNow) {
@@ -488,18 +494,18 @@ TEST(KeepFullscreen, TheSwitchGoesIntoTheFileAsItIsNow) {
   const std::string path = temporary / "vorlen-kesh/settings.ini";
   // Started with --mute for this run only: that stays out of the file.
   ASSERT_EQ(SettingsForRun(path, {.mute = true}, false).messages.size(), 0u);
-  ASSERT_EQ(KeepFullscreen(path, true), "");
+  ASSERT_EQ(Problem(KeepFullscreen(path, true)), "");
   EXPECT_EQ(ReadSettingsFile(path).settings, (Settings{.fullscreen = true}));
 
   // Another run saved its scale in the meantime: it is kept.
-  ASSERT_EQ(WriteSettingsFile(path, {.fullscreen = true, .scale = 2}), "");
-  ASSERT_EQ(KeepFullscreen(path, false), "");
+  ASSERT_EQ(Problem(WriteSettingsFile(path, {.fullscreen = true, .scale = 2})), "");
+  ASSERT_EQ(Problem(KeepFullscreen(path, false)), "");
   EXPECT_EQ(ReadSettingsFile(path).settings, (Settings{.scale = 2}));
 
   // Nowhere to write: one line, and the game goes on.
   fs::remove(path);
   fs::create_directory(path);
-  const std::string problem = KeepFullscreen(path, true);
+  const std::string problem = Problem(KeepFullscreen(path, true));
   EXPECT_TRUE(OneLine(problem)) << problem;
   EXPECT_NE(problem.find("Is a directory"), std::string::npos) << problem;
 }

@@ -13,7 +13,7 @@ struct Ended {
 
 class RecordingHost : public Host {
  public:
-  bool OpenScreen(std::string&) override { return true; }
+  Result<Done> OpenScreen() override { return Done{}; }
   void CloseScreen() override { events.push_back("close screen"); }
   void Present() override {}
   void SetCursor(const CursorOverlay& overlay) override {

@@ -21,9 +21,8 @@ class ScriptedScreenTest : public ::testing::Test {
   // Graphics opened, then a host that plays `source`. The host comes after the library is reset,
   // which would drop the listener through which it traces every text drawn.
   void Run(const std::string& source) {
-    ScriptError error;
-    const auto script = ReadScript(source, error);
-    ASSERT_TRUE(script) << error.line << ": " << error.message;
+    const auto script = ReadScript(source);
+    ASSERT_TRUE(script) << script.Why().line << ": " << script.Why().message;
     SetHost(nullptr);
     OpenTestGraphics();
     trace.str("");

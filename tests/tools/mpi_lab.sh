@@ -9,11 +9,7 @@ lab=$1 mpi=$2
 command -v mpirun >/dev/null 2>&1 || { echo "SKIP: no mpirun"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cases.sh"
 
 run_as=()
 [ "$(id -u)" -eq 0 ] && run_as=(--allow-run-as-root)
@@ -35,6 +31,7 @@ steady() {
 same() {
   local name=$1
   shift
+  case_start "$name"
   mpirun_4 "$@" >"$work/$name.mpi" 2>"$work/$name.mpi-err"
   local mpi_rc=$?
   "$lab" "$@" >"$work/$name.plain" 2>"$work/$name.plain-err"
@@ -56,10 +53,10 @@ same impossible optimal --holes 3 --colours 3 --worst 2 --jobs 1
 same bad compare --holes 11 --colours 4 --all
 
 # The tree is the same file, byte for byte.
+case_start "the tree"
 mpirun_4 optimal --holes 4 --colours 4 --jobs 1 --tree "$work/mpi.json" >/dev/null
 "$lab" optimal --holes 4 --colours 4 --jobs 1 --tree "$work/plain.json" >/dev/null
 cmp -s "$work/mpi.json" "$work/plain.json" || fail "the trees differ"
 grep -q '"total": 905,' "$work/mpi.json" || fail "the tree's total: $(head -1 "$work/mpi.json")"
 
-[ "$failures" -eq 0 ] && echo "vorlen-kesh-lab-mpi prints what the plain lab prints"
-exit $((failures > 0))
+cases_end

@@ -68,8 +68,9 @@ const SeaGreen = [0x00, 0xff, 0xaa];
 // A finger that drags the peg of `colour` from the colour column into the hole, as a visitor
 // does: it puts the peg it sees into the hole, so the finger ends where the page's lift puts the
 // game's pointer on the hole. With `look`, the peg is looked for halfway, above the finger.
-// Resolves when the game has taken the drop: true when the peg went into the hole.
-async function fingerDrag(page, touch, rect, column, colour, hole, row, look) {
+// Resolves when the game has taken the drop: true when the peg went into the hole. A drop that
+// ends the code entry, with no arrow after it, is not awaited (`last`).
+async function fingerDrag(page, touch, rect, column, colour, hole, row, look, last = false) {
   const {lift} = await record(page);
   const from = onPage(rect, 25, PaletteY(colour));
   const holeAt = onPage(rect, PegX(hole), RowY(row));
@@ -90,6 +91,7 @@ async function fingerDrag(page, touch, rect, column, colour, hole, row, look) {
     }
   }
   await touch.end();
+  if (last) return undefined;
   await untilPixel(page, PegX(hole) + 1, RowY(row) + 1, SeaGreen, 'the arrow after the drop');
   return pixelAt(await canvasPixels(page), PegX(hole) - 7, RowY(row) - 2).join() === peg.join();
 }
@@ -212,6 +214,60 @@ test('touch never ends a game by accident; ending it asks once', async () => {
   // The runner's code for the same way out.
   assert.equal(state.exitCode, 1);
   assert.ok((await rectOf(page, '#ended')).shown);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Two fingers tapped together where the right button does not end the game: nothing is asked,
+// and the game goes on.
+async function rightByTouchGoesOn(page, touch, where) {
+  assert.equal((await record(page)).rightEnds, false, `${where}: the right button ends nothing`);
+  await touch.tap([300, 200], [340, 200]);
+  const state = await record(page);
+  assert.equal(state.asking, false, `${where}: nothing is asked`);
+  assert.ok(!state.ended, `${where}: the game goes on`);
+}
+
+test('ending the game is asked for exactly where the right button ends it', async () => {
+  const {page, problems} = await openPage(session, `introoff&endoff&seed=${Seed}&mute`, Sideways);
+  await untilScreen(page, 'monitor');
+  const rect = await canvasRect(page);
+  const touch = await touchScreen(page, rect);
+  await onePlayerByTouch(page, touch);
+  // The code entry: the right button ends the game.
+  await until(page, (k) => k.rightEnds, undefined, 'the right button ending the game');
+  // The secret of this seed, found with the first guess: the pins fly, then the jingle, during
+  // which the right button ends nothing.
+  const column = await canvasPixels(page);
+  const secret = [2, 4, 4, 5];
+  for (let hole = 1; hole <= 4; ++hole) {
+    await fingerDrag(page, touch, rect, column, secret[hole - 1], hole, 1, false, hole === 4);
+  }
+  await until(page, (k) => k.tones.some((t) => t.kind === 'tone' && t.value === 600),
+              undefined, 'the jingle');
+  await rightByTouchGoesOn(page, touch, 'the jingle');
+  // "Hit right key of mouse": the right button, not asked for, goes back to the menu.
+  await until(page, (k) => k.tones.some((t) => t.kind === 'tone' && t.value === 800),
+              undefined, 'the end of the jingle');
+  await rightByTouchGoesOn(page, touch, 'after the game');
+  await untilScreen(page, 'menu', 2);
+
+  // Problem solving: a guess copied, then its answer, during which the right button ends nothing.
+  await touch.tap([100, 340]);
+  await untilScreen(page, 'difficulty', 2);
+  await touch.tap([220, 300]);
+  await until(page, (k) => k.rows.includes(1) && k.rightEnds, undefined, 'the code entry');
+  for (let hole = 1; hole <= 4; ++hole) {
+    assert.ok(await fingerDrag(page, touch, rect, column, hole, hole, 1, false), `peg ${hole}`);
+  }
+  await until(page, (k) => !k.rightEnds, undefined, 'the answer entry');
+  await rightByTouchGoesOn(page, touch, 'the answer entry');
+  // The title button still ends the answer; a tap beside the board asks for the next guess,
+  // whose entry ends the game again.
+  await touch.tap([257, 50]);
+  await touch.tap([600, 300]);
+  await until(page, (k) => k.rows.filter((r) => r === 2).length > 0 && k.rightEnds,
+              undefined, 'the next code entry');
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -209,6 +209,30 @@ struct ScaleCase {
   std::string note;
 };
 
+// A window whose units are its pixels, told where its picture is, maps as the window itself does.
+TEST(GameToPicture, MapsAsTheWindowOfThatPictureDoes) {
+  const std::vector<WindowGeometry> geometries = {
+      {640, 480, 640, 480, ScaleFilter::Whole},     {1920, 1200, 1920, 1200, ScaleFilter::Whole},
+      {1923, 1085, 1923, 1085, ScaleFilter::Sharp}, {1000, 700, 1000, 700, ScaleFilter::Whole},
+      {400, 300, 400, 300, ScaleFilter::Whole},
+  };
+  const std::vector<ScreenRect> areas = {
+      {0, 0, 639, 19}, {250, 150, 639, 350}, {288, 360, 288, 360}};
+  for (const WindowGeometry& geometry : geometries) {
+    const Viewport picture =
+        PictureRect(geometry.drawableWidth, geometry.drawableHeight, geometry.filter);
+    for (int x = 0; x < ScreenWidth; x += 7) {
+      const int y = x * (ScreenHeight - 1) / (ScreenWidth - 1);
+      ASSERT_EQ(GameToPicture(picture, x, y), GameToWindow(geometry, x, y))
+          << x << ", " << y << " in " << geometry.windowWidth << " x " << geometry.windowHeight;
+    }
+    for (const ScreenRect& area : areas) {
+      EXPECT_EQ(AreaInPicture(picture, area), AreaInWindow(geometry, area))
+          << area.left << ", " << area.top << " in " << geometry.windowWidth;
+    }
+  }
+}
+
 TEST(WindowScale, ReducesAScaleThatDoesNotFitTheDesktopAndSaysSo) {
   const std::vector<ScaleCase> cases = {
       {0, 1920, 1200, 2, ""},

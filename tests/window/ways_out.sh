@@ -127,8 +127,9 @@ run_case() {
       exit 1
     fi
     source "$here/window_drive.sh"
+    case_start "$1"
     way_out "$@"
-    report_failures "ways out of $1"
+    cases_end
   ) >"$logs/$1" 2>&1
 }
 

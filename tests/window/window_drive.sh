@@ -9,6 +9,10 @@ Box=AAAAAA        # 8: a box that can be chosen
 Black=000000      # 0
 Red=AA0000        # 1: the first peg of the colour column
 
+# Where the pointer rests out of the way of the board's rows, and a drop far from every hole.
+Aside="200 240"
+FarOff="600 100"
+
 at() { xdotool mousemove --window "$window" "$1" "$2"; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
@@ -39,6 +43,10 @@ await_pixel() {
 # "board 4 6"), at the places the game's screens give.
 where() { "$headless" --where "$1" "$2" | awk '$1 == "move" { print $2, $3 }'; }
 
+# place SCREEN PLACE: where PLACE of SCREEN ("row 3 pin 1", "prompt") lies, "X Y" for a point, "X Y
+# W H" for an area.
+place() { "$headless" --where "$1" "$2" | awk '$1 == "point" || $1 == "area" { $1 = ""; print substr($0, 2) }'; }
+
 # choose LINE NEXT...: clicks where LINE, a choice in the game's terms, points on the screen shown
 # now, until the screen NEXT is shown. Each screen is waited for before its click, so a click is
 # repeated only when nothing came of it; a click that brought another screen is a failure.
@@ -55,9 +63,10 @@ choose() {
   return 1
 }
 
-# place_peg FROM_X FROM_Y X Y: drags the peg at (FROM_X, FROM_Y) of the colour column into the
-# hole at (X, Y) and checks it is there (the pegs used are red); a peg that missed has flown back
-# before the next try.
+# place_peg FROM_X FROM_Y X Y SHOWN_X SHOWN_Y: drags the peg at (FROM_X, FROM_Y) of the colour
+# column into the hole at (X, Y) and checks that (SHOWN_X, SHOWN_Y), where the peg in the hole
+# shows its colour, is red (the pegs used are); a peg that missed has flown back before the next
+# try.
 place_peg() {
   local try
   for try in 1 2 3; do
@@ -70,9 +79,9 @@ place_peg() {
     xdotool mouseup 1
     sleep 0.1
     # Out of the way: the cursor is drawn over the hole.
-    at 200 240
+    at $Aside
     sleep 0.25
-    [ "$(pixel "$3" "$4")" = "$Red" ] && return 0
+    [ "$(pixel "$5" "$6")" = "$Red" ] && return 0
     sleep 2
   done
   return 1
@@ -82,11 +91,12 @@ place_peg() {
 
 # secret_of_red HOLES: the secret's row of the board shown filled with red pegs, the first colour.
 secret_of_red() {
-  local k from_x from_y to_x to_y
+  local k from_x from_y to_x to_y shown_x shown_y
   for k in $(seq "$1"); do
     { read -r from_x from_y && read -r _ && read -r to_x to_y; } < \
       <(where "$(last_screen)" "drag colour 1 to hole $k row 0")
-    place_peg "$from_x" "$from_y" "$to_x" "$to_y" || return 1
+    read -r shown_x shown_y < <(place "$(last_screen)" "row 0 hole $k")
+    place_peg "$from_x" "$from_y" "$to_x" "$to_y" "$shown_x" "$shown_y" || return 1
   done
 }
 
@@ -104,20 +114,21 @@ reach_intro() { await_screen intro 20 && sleep 6.5; }
 # A red peg taken from the colour column, held and moved with the left button down.
 reach_drag() {
   reach_board || return 1
-  at 25 410
+  local from_x from_y step
+  read -r from_x from_y < <(where "board 4 6" "drag colour 1 to hole 1 row 1")
+  at "$from_x" "$from_y"
   sleep 0.05
   xdotool mousedown 1
-  local step
   for step in 1 2 3 4; do
     sleep 0.05
-    at $((25 + 40 * step)) $((410 - 30 * step))
+    at $((from_x + 40 * step)) $((from_y - 30 * step))
   done
   sleep 0.2
 }
 # A peg dropped far from its hole, on its flight back to the colour column (about 1.4 s).
 reach_flight() {
   reach_drag || return 1
-  at 600 100
+  at $FarOff
   sleep 0.1
   xdotool mouseup 1
   sleep 0.3
@@ -178,12 +189,15 @@ await_change() {
 
 # count_digit D: clicks digit D on the game-count pad until the count shown has changed.
 count_digit() {
-  local before try x y
+  local before try x y number
   read -r x y < <(where count "count $1")
-  before=$(region 250 150 390 200)
+  number=$(place count number)
+  # shellcheck disable=SC2086
+  before=$(region $number)
   for try in 1 2 3; do
     click "$x" "$y"
-    await_change 250 150 390 200 2 "$before" && return 0
+    # shellcheck disable=SC2086
+    await_change $number 2 "$before" && return 0
   done
   return 1
 }
@@ -197,9 +211,12 @@ click_ok() {
 
 # series_running: the game number of the comparison screen changes, so its series is under way.
 series_running() {
-  local before
-  before=$(region 390 414 106 54)
-  await_change 390 414 106 54 5 "$before"
+  local before number
+  number=$(place "$(last_screen)" number)
+  # shellcheck disable=SC2086
+  before=$(region $number)
+  # shellcheck disable=SC2086
+  await_change $number 5 "$before"
 }
 
 # The count screen of compared strategies on 9 holes and 3 colours, with the largest count,

@@ -25,7 +25,7 @@ await_line() {
   [ "$(wc -l <"$1")" -gt 0 ]
 }
 
-echo "== The reader of --screens goes away: one line, and the game plays on to its end"
+case_start "The reader of --screens goes away: one line, and the game plays on to its end"
 # The reader reads up to the monitor screen and goes, closing its end of the pipe before it says
 # so: the next screen's line, the menu's, finds no reader.
 gone=$work/reader-gone
@@ -54,7 +54,7 @@ else
   finish 1
 fi
 
-echo "== Stderr closed: what the game tells goes nowhere, not into the --screens file"
+case_start "Stderr closed: what the game tells goes nowhere, not into the --screens file"
 # No sound device: the game tells it on stderr, which is closed.
 screens_file=$work/no-stderr.screens
 SDL_AUDIODRIVER=no-such-driver "$game" --scale 1 --screens "$screens_file" introoff endoff \
@@ -74,7 +74,7 @@ else
   finish 1
 fi
 
-echo "== The X server dies under the game: one line of its own, status 1"
+case_start "The X server dies under the game: one line of its own, status 1"
 start display-closed SDL_AUDIODRIVER=dummy -- --scale 1 introoff
 window=$(find_window)
 if [ -n "$window" ] && reach_monitor; then
@@ -91,4 +91,4 @@ else
   finish 1
 fi
 
-report_failures "window checks against a hostile environment"
+cases_end

@@ -4,11 +4,11 @@
 # - the pointer is held inside the boxes of the monitor-type screen, so that it turns back at
 #   once after going far past them, in the window, on the whole screen and in a resized window;
 #   Ctrl+F10 lets it leave the window, and a press in the window takes it back;
-# - in problem solving on a board of 2 holes and 2 colours, twelve guesses are copied, each with
-#   two pegs dragged by a press that moves at once, an answer pin tapped from the black source
-#   and the title button tapped to end the answer: taps whose press and release come together,
-#   as xdotool's click and a touchpad give them. Every tap and every drag must be taken the
-#   first time; the counts are printed.
+# - in problem solving on a board of 2 holes and 2 colours, on the monochrome monitor, twelve
+#   guesses are copied, each with two pegs dragged by a press on the peg's letter that moves at
+#   once, an answer pin tapped from the black source and the title button tapped to end the
+#   answer: taps whose press and release come together, as xdotool's click and a touchpad give
+#   them. Every tap and every drag must be taken the first time; the counts are printed.
 #
 # window_mouse.sh VORLEN_KESH [sanitized]
 set -uo pipefail
@@ -22,6 +22,12 @@ fi
 source "$(dirname "${BASH_SOURCE[0]}")/window_drive.sh"
 
 Cursor=FFAA55 # 15 under the hand cursor: light orange
+
+# The monitor-type screen's boxes, where a choice points, and the corner of the area it holds
+# the pointer in, (79, 159)-(119, 239).
+read -r colour_x colour_y < <(where monitor "choose monitor colour")
+read -r mono_x mono_y < <(where monitor "choose monitor mono")
+hold_x=119 hold_y=239
 
 # hand_at: where the hand cursor's fingertip is, as "X Y", from the pixels the window shows
 # around the monitor-type boxes. The topmost row of the hand in colour 15 is the row under its
@@ -61,28 +67,29 @@ start mouse -- --mute --scale 1 introoff endoff
 window=$(find_window)
 [ -n "$window" ] || {
   fail "no window"
-  report_failures "mouse checks"
+  cases_end
 }
 reach_monitor || fail "the monitor-type screen did not come"
 xdotool windowactivate --sync "$window" 2>/dev/null
 
-echo "== The pointer turns back at once at the edge of the monitor-type boxes"
-at 100 220
-await_hand 100 220 || fail "the cursor did not come to the Color Monitor box"
+case_start "The pointer turns back at once at the edge of the monitor-type boxes"
+at "$colour_x" "$colour_y"
+await_hand "$colour_x" "$colour_y" || fail "the cursor did not come to the Color Monitor box"
 xdotool mousemove_relative -- 300 200
-await_hand 119 239 || fail "the cursor did not stop at the corner of the boxes"
+await_hand "$hold_x" "$hold_y" || fail "the cursor did not stop at the corner of the boxes"
 xdotool mousemove_relative -- -20 -60
-await_hand 99 179 || fail "the cursor did not come back at once from beyond the boxes"
+await_hand $((hold_x - 20)) $((hold_y - 60)) ||
+  fail "the cursor did not come back at once from beyond the boxes"
 pointer_in_window || fail "the pointer left the window while it was held"
 
-echo "== Ctrl+F10 lets the pointer go; a press in the window takes it back"
+case_start "Ctrl+F10 lets the pointer go; a press in the window takes it back"
 xdotool key ctrl+F10
 xdotool mousemove_relative -- 900 700
 sleep 0.2
 pointer_in_window && fail "Ctrl+F10 did not let the pointer leave the window"
 # The press that takes the pointer back lands on the border between the boxes, where it
 # chooses nothing.
-at 100 199
+at "$mono_x" $(((mono_y + colour_y) / 2 - 1))
 xdotool click 1
 sleep 0.2
 xdotool mousemove_relative -- 900 700
@@ -95,10 +102,10 @@ held_at_corner() {
   local corner_x corner_y outside_x outside_y x y box_x box_y
   # The game has drawn its picture where the window's new size puts it, so it has taken the size
   # up: the monitor box is where the window's size says.
-  read -r box_x box_y < <(window_point "$window" 100 180)
+  read -r box_x box_y < <(in_window "$window" "choose monitor mono" | awk '$1 == "move" { print $2, $3 }')
   await_pixel "$box_x" "$box_y" "$Box" 5 || fail "$1: the picture was not drawn at its place"
-  read -r corner_x corner_y < <(window_point "$window" 119 239)
-  read -r outside_x outside_y < <(window_point "$window" 121 241)
+  read -r corner_x corner_y < <(window_point "$window" "$hold_x" "$hold_y")
+  read -r outside_x outside_y < <(window_point "$window" $((hold_x + 2)) $((hold_y + 2)))
   xdotool mousemove_relative -- 2500 2500
   sleep 0.2
   eval "$(xdotool getmouselocation --shell)"
@@ -112,7 +119,7 @@ held_at_corner() {
   fi
 }
 
-echo "== On the whole screen and in a resized window the pointer is held at the edges as shown"
+case_start "On the whole screen and in a resized window the pointer is held at the edges as shown"
 xdotool key F11
 await_geometry 1920x1200 || fail "F11 did not fill the screen"
 held_at_corner "on the whole screen"
@@ -123,26 +130,28 @@ await_geometry 1000x700 || fail "the window did not become 1000 x 700"
 held_at_corner "in a window of 1000 x 700"
 xdotool windowsize "$window" 640 480
 await_geometry 640x480 || fail "the window did not come back to 640 x 480"
-await_pixel 100 180 "$Box" 5 || fail "the picture was not drawn at scale 1 again"
+await_pixel "$mono_x" "$mono_y" "$Box" 5 || fail "the picture was not drawn at scale 1 again"
 
-echo "== Taps and drags on the board of problem solving"
-choose "choose monitor colour" menu && choose "choose menu 5" difficulty &&
+case_start "Taps and drags on the board of problem solving, on the monochrome monitor"
+choose "choose monitor mono" menu && choose "choose menu 5" difficulty &&
   choose "choose size 2 2" board 2 2 || {
   import -window "$window" window_mouse-stuck.png 2>/dev/null
   fail "the board of problem solving did not come (window_mouse-stuck.png shows where it was)"
-  report_failures "mouse checks"
+  cases_end
 }
 
 taps_taken=0 taps=0 titles_taken=0 titles=0 drags_taken=0 drags=0
 
-# quick_drag FROM_X FROM_Y X Y: a peg taken from (FROM_X, FROM_Y) by a press that moves 40
-# pixels at once, carried to (X, Y) and let go; true when it is in its hole.
+# quick_drag FROM_X FROM_Y X Y SHOWN_X SHOWN_Y: a peg taken from (FROM_X, FROM_Y) by a press
+# that moves 40 pixels at once, carried to (X, Y) and let go; true when it is in its hole, where
+# (SHOWN_X, SHOWN_Y) shows its colour.
 quick_drag() {
+  read -r aside_x aside_y <<<"$Aside"
   xdotool mousemove --window "$window" "$1" "$2" mousedown 1 mousemove --window "$window" \
     $(($1 + 40)) $(($2 - 10)) sleep 0.1 mousemove --window "$window" "$3" "$4" sleep 0.1 \
-    mouseup 1 sleep 0.05 mousemove --window "$window" 200 240
+    mouseup 1 sleep 0.05 mousemove --window "$window" "$aside_x" "$aside_y"
   # With the cursor out of the way, the peg is seen in its hole.
-  await_pixel "$3" "$4" "$Red" 1
+  await_pixel "$5" "$6" "$Red" 1
 }
 
 # tap X Y CHECK...: a press and release at once on (X, Y); true when CHECK (a command) then
@@ -156,43 +165,49 @@ tap() {
 # The board's places, as the game gives them.
 read -r pin_x pin_y < <(where "board 2 2" "pin black")
 read -r title_x title_y < <(where "board 2 2" "title")
+prompt=$(place "board 2 2" prompt)
 for attempt in $(seq 12); do
-  # The row's height on the screen, where its pegs and the answer's first pin (x 288) show.
-  row_y=$((450 - 30 * attempt))
+  # Where the attempt's row shows its pegs and the answer's first pin.
+  read -r pin1_x pin1_y < <(place "board 2 2" "row $attempt pin 1")
   for hole in 1 2; do
     { read -r from_x from_y && read -r _ && read -r to_x to_y; } < \
       <(where "board 2 2" "drag colour 1 to hole $hole row $attempt")
+    read -r shown_x shown_y < <(place "board 2 2" "row $attempt hole $hole")
     drags=$((drags + 1))
-    if quick_drag "$from_x" "$from_y" "$to_x" "$to_y"; then
+    if quick_drag "$from_x" "$from_y" "$to_x" "$to_y" "$shown_x" "$shown_y"; then
       drags_taken=$((drags_taken + 1))
     else
       echo "attempt $attempt: the drag to $hole was not taken"
       # The peg flies back; then it is placed slowly.
       sleep 1.5
-      place_peg "$from_x" "$from_y" "$to_x" "$to_y" || fail "attempt $attempt: no peg could be placed"
+      place_peg "$from_x" "$from_y" "$to_x" "$to_y" "$shown_x" "$shown_y" ||
+        fail "attempt $attempt: no peg could be placed"
     fi
   done
   # The pegs went into the attempt's own row (the entry of the next one starts with its first
   # peg), and the answer's prompt is up: the title button ends it.
   await_entry "$attempt" 1 || fail "attempt $attempt: the pegs were not entered on its row"
-  answer_prompt=$(region 0 0 640 20)
+  # shellcheck disable=SC2086
+  answer_prompt=$(region $prompt)
   taps=$((taps + 1))
-  if tap "$pin_x" "$pin_y" await_pixel 288 "$row_y" "$Black" 3; then
+  if tap "$pin_x" "$pin_y" await_pixel "$pin1_x" "$pin1_y" "$Black" 3; then
     taps_taken=$((taps_taken + 1))
   else
     echo "attempt $attempt: the tap on the black pin source was not taken"
     at "$pin_x" "$pin_y"
     xdotool mousedown 1 sleep 0.1 mouseup 1
-    await_pixel 288 "$row_y" "$Black" 3 || fail "attempt $attempt: no pin could be taken"
+    await_pixel "$pin1_x" "$pin1_y" "$Black" 3 || fail "attempt $attempt: no pin could be taken"
   fi
   titles=$((titles + 1))
-  if tap "$title_x" "$title_y" await_change 0 0 640 20 2 "$answer_prompt"; then
+  # shellcheck disable=SC2086
+  if tap "$title_x" "$title_y" await_change $prompt 2 "$answer_prompt"; then
     titles_taken=$((titles_taken + 1))
   else
     echo "attempt $attempt: the tap on the title button was not taken"
     at "$title_x" "$title_y"
     xdotool mousedown 1 sleep 0.1 mouseup 1
-    await_change 0 0 640 20 2 "$answer_prompt" || fail "attempt $attempt: the answer did not end"
+    # shellcheck disable=SC2086
+    await_change $prompt 2 "$answer_prompt" || fail "attempt $attempt: the answer did not end"
   fi
   running || break
 done
@@ -209,4 +224,4 @@ finish 5
 [ "$rc" -eq 1 ] || fail "exit code $rc after closing, not 1"
 [ -s "$work/mouse.err" ] && fail "wrote to stderr: $(head -c 2000 "$work/mouse.err")"
 
-report_failures "mouse checks"
+cases_end

@@ -65,7 +65,7 @@ expect_picture() {
   fi
 }
 
-echo "== The icon, the picture at every size, and clicks in a small window"
+case_start "The icon, the picture at every size, and clicks in a small window"
 start picture -- --mute --scale 1 introoff endoff
 window=$(find_window)
 if [ -z "$window" ] || ! reach_monitor; then
@@ -129,7 +129,7 @@ fi
 [ -n "$game_pid" ] && finish 5
 [ -s "$work/picture.err" ] && fail "picture: wrote to stderr: $(head -c 300 "$work/picture.err")"
 
-echo "== A scale that does not fit the desktop is reduced, and the game says so"
+case_start "A scale that does not fit the desktop is reduced, and the game says so"
 # fit SCALE SIZE LINE: with --scale SCALE the window opens at SIZE, and stderr holds LINE alone
 # (or nothing).
 fit() {
@@ -155,4 +155,4 @@ fit 2 1280x960 ""
 fit 3 1280x960 "vorlen-kesh: --scale 3 does not fit the desktop (1920 x 1200): scale 2"
 fit 16 1280x960 "vorlen-kesh: --scale 16 does not fit the desktop (1920 x 1200): scale 2"
 
-report_failures "picture checks"
+cases_end

@@ -49,7 +49,7 @@ press_f12() {
   echo "$name: stderr: $(cat "$work/$name.err")"
 }
 
-echo "== F12 saves the screen in the pictures folder of user-dirs.dirs, never over a file"
+case_start "F12 saves the screen in the pictures folder of user-dirs.dirs, never over a file"
 home=$work/home
 mkdir -p "$home/.config"
 # The $HOME form, as xdg-user-dirs-update writes it; the folder does not exist yet.
@@ -72,7 +72,7 @@ saved=$(ls "$home/Shots/Game" 2>/dev/null | wc -l)
 [ "$(cut -d' ' -f5- "$work/saved.err" | sort -u | wc -l)" -eq 3 ] ||
   fail "saved: the same file was named twice"
 
-echo "== Where no folder can be made, F12 says so and the game plays on"
+case_start "Where no folder can be made, F12 says so and the game plays on"
 : >"$work/a-file"
 press_f12 not-saved "$work/a-file/home" 1
 lines=$(wc -l <"$work/not-saved.err")
@@ -80,7 +80,7 @@ lines=$(wc -l <"$work/not-saved.err")
 grep -q '^vorlen-kesh: screenshot not saved: ' "$work/not-saved.err" ||
   fail "not-saved: no \"screenshot not saved\" line"
 
-echo "== A pictures folder that cannot even be examined costs one line, and the game plays on"
+case_start "A pictures folder that cannot even be examined costs one line, and the game plays on"
 # Pictures is a link to itself: the home takes the picture instead.
 looped=$work/looped
 mkdir -p "$looped"
@@ -98,4 +98,4 @@ press_f12 home-loop "$work/home-loop" 1
 grep -q '^vorlen-kesh: screenshot not saved: .*symbolic links' "$work/home-loop.err" ||
   fail "home-loop: the line does not say why"
 
-report_failures "screenshot checks"
+cases_end

@@ -3,8 +3,8 @@
 #
 # After `window_session GAME PROBE [sanitized]`: $game, $probe, $build, $headless (the headless
 # runner, $VK_HEADLESS or the one beside the game), $work (a directory removed at the end),
-# $DISPLAY, $XDG_CONFIG_HOME (in $work); `fail` counts failures and `report_failures` ends the
-# script with them.
+# $DISPLAY, $XDG_CONFIG_HOME (in $work). The checks come in cases, with `case_start`, `fail` and
+# `cases_end` (tests/support/cases.sh).
 # When Xvfb is missing the script ends with 77 (skipped).
 
 title='The Ultimate Vorlen Kesh'
@@ -12,7 +12,6 @@ work=
 xvfb_pid=
 wm_pid=
 game_pid=
-failures=0
 
 window_session_cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
@@ -22,19 +21,7 @@ window_session_cleanup() {
   [ -n "$work" ] && rm -rf "$work"
 }
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-report_failures() {
-  if [ "$failures" -gt 0 ]; then
-    echo "$failures failures"
-    exit 1
-  fi
-  echo "All $1 passed."
-  exit 0
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cases.sh"
 
 # The clock in microseconds and in milliseconds, read without starting a process.
 now_us() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t)); }
@@ -228,26 +215,36 @@ picture_in() {
   return 1
 }
 
-# window_point WINDOW X Y: where the game's pixel (X, Y) is in the window, whatever its size: the
-# middle of the pixel in the picture the game told of.
-window_point() {
-  local px py pw ph
-  read -r px py pw ph < <(picture_in "$1") || return 1
-  echo "$((px + (2 * $2 + 1) * pw / 1280)) $((py + (2 * $3 + 1) * ph / 960))"
+# in_window WINDOW LINE: what the headless runner tells (--where) of LINE, a line in the game's
+# terms or a place ("choose menu 7", "pixel 100 180"), on the screen shown last, in the pixels of
+# the window as the picture lies in it now: the window's own mapping, whatever its size.
+in_window() {
+  local picture
+  picture=$(picture_in "$1") || return 1
+  "$headless" --where "$(last_screen)" "$2" --picture "$picture"
 }
 
-# click_at WINDOW X Y [BUTTON]: a click on the game's pixel (X, Y).
-click_at() {
+# window_point WINDOW X Y: where the game's pixel (X, Y) is in the window, whatever its size.
+# A pixel is the same on every screen: this needs none to be told yet (the intro tells its own late).
+window_point() {
+  local picture
+  picture=$(picture_in "$1") || return 1
+  "$headless" --where intro "pixel $2 $3" --picture "$picture" | awk '$1 == "point" { print $2, $3 }'
+}
+
+# choose_in WINDOW LINE: a click where LINE, a choice in the game's terms, points on the screen
+# shown last.
+choose_in() {
   local wx wy
-  read -r wx wy < <(window_point "$1" "$2" "$3")
-  xdotool mousemove --window "$1" "$wx" "$wy" click "${4:-1}"
+  read -r wx wy < <(in_window "$1" "$2" | awk '$1 == "move" { print $2, $3; exit }') || return 1
+  xdotool mousemove --window "$1" "$wx" "$wy" click 1
 }
 
 # quit_from_monitor WINDOW: answers "Color Monitor" on the monitor-type screen and then "Quit to
 # DOS" on the menu, each once its screen is up, and waits for the game's end (sets rc as finish
 # does).
 quit_from_monitor() {
-  await_screen monitor 20 && click_at "$1" 100 220 && await_screen menu 10 &&
-    click_at "$1" 100 420
+  await_screen monitor 20 && choose_in "$1" "choose monitor colour" && await_screen menu 10 &&
+    choose_in "$1" "choose menu 7"
   finish 10
 }

@@ -61,7 +61,7 @@ end_game() {
   [ -s "$work/$1.err" ] && fail "$1: stderr says $(head -c 300 "$work/$1.err")"
 }
 
-echo "== F11 is kept in the file, and the options for one run are not"
+case_start "F11 is kept in the file, and the options for one run are not"
 open_window switched --scale 1 --mute introoff endoff
 if [ -z "$window" ]; then
   fail "switched: no window"
@@ -78,7 +78,7 @@ else
   end_game switched "$window"
 fi
 
-echo "== A file that says fullscreen starts the game on the whole screen; Alt+Enter is kept too"
+case_start "A file that says fullscreen starts the game on the whole screen; Alt+Enter is kept too"
 printf '# by hand\n[window]\nfullscreen=true\nscale=1\nmute=true\nvolume=3\n' >"$settings"
 open_window from-file introoff endoff
 if [ -z "$window" ]; then
@@ -92,4 +92,4 @@ else
   end_game from-file "$window"
 fi
 
-report_failures "settings checks"
+cases_end

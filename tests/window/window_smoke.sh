@@ -29,14 +29,14 @@ play_monitor_choice() {
   [ "$rc" -eq 0 ] || fail "$name: exit code $rc after the click, not 0"
 }
 
-echo "== A click on Color Monitor ends the game with 0"
+case_start "A click on Color Monitor ends the game with 0"
 play_monitor_choice muted -- --mute introoff endoff
 play_monitor_choice dummy-sound SDL_AUDIODRIVER=dummy -- --scale 1 introoff endoff
 for name in muted dummy-sound; do
   [ -s "$work/$name.err" ] && fail "$name: wrote to stderr: $(cat "$work/$name.err")"
 done
 
-echo "== F11 makes the window fill the screen, the picture centred; the click still lands"
+case_start "F11 makes the window fill the screen, the picture centred; the click still lands"
 start fullscreen -- --mute --scale 1 introoff endoff
 window=$(find_window)
 if [ -z "$window" ]; then
@@ -51,7 +51,7 @@ else
   [ "$rc" -eq 0 ] || fail "fullscreen: exit code $rc after the click, not 0"
 fi
 
-echo "== The click's tone is heard: 700 Hz for 8 x 12 ms"
+case_start "The click's tone is heard: 700 Hz for 8 x 12 ms"
 play_monitor_choice disk-sound SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" -- introoff endoff
 if [ -s "$work/sound.raw" ]; then
   "$probe" "$work/sound.raw" 48000 >"$work/tones"
@@ -67,6 +67,7 @@ fi
 # (that screen waits for its click).
 close_by() {
   local name=$1 how=$2 state=$3
+  case_start "$name"
   start "$name" -- --mute --scale 1 introoff
   window=$(find_window)
   if [ -z "$window" ]; then
@@ -100,7 +101,7 @@ close_by() {
   [ -s "$work/$name.err" ] && fail "$name: wrote to stderr: $(head -c 2000 "$work/$name.err")"
 }
 
-echo "== Closing the window, SIGTERM and SIGINT end the game with 1"
+section "Closing the window, SIGTERM and SIGINT end the game with 1"
 close_by close-while-calibrating close calibrating
 close_by close-on-the-screen close monitor
 close_by sigterm TERM monitor
@@ -111,6 +112,7 @@ close_by sigint-while-calibrating INT calibrating
 # the sound device (which would fail here) is not tried before the screen.
 no_display() {
   local name=$1 expected=$2
+  case_start "no display: $name"
   shift 2
   local began took lines
   began=$(now_ms)
@@ -127,7 +129,7 @@ no_display() {
   [ -s "$work/$name.err" ] && fail "$name: wrote to stderr: $(head -c 300 "$work/$name.err")"
 }
 
-echo "== No display: a graphics error at once, in one line that names the cause"
+section "No display: a graphics error at once, in one line that names the cause"
 no_display unset "Graphics error:no display: DISPLAY and WAYLAND_DISPLAY are not set"
 # A display number nobody serves: no socket file and no abstract socket of that name.
 free=90
@@ -155,6 +157,7 @@ wait "$locked_pid" 2>/dev/null
 # stderr (EXACT: it must; otherwise it may have found a card) and plays on.
 no_sound() {
   local name=$1 driver=$2 exact=$3
+  case_start "no sound: $name"
   start "$name" SDL_AUDIODRIVER="$driver" -- introoff
   if [ -z "$(find_window)" ]; then
     fail "$name: no window without sound"
@@ -177,8 +180,8 @@ no_sound() {
   fi
 }
 
-echo "== Without sound the game plays on, saying so once"
+section "Without sound the game plays on, saying so once"
 no_sound no-such-driver no-such-driver exact
 no_sound alsa alsa may-have-a-card
 
-report_failures "window checks"
+cases_end
