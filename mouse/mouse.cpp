@@ -17,13 +17,6 @@ namespace {
 // place in the table of shapes handed over so far.
 constexpr std::uint16_t ShapeSegment = 0x4D43;
 
-// How many looks at the buttons after the one that brought a press the host reported it still
-// counts where it came, held or not: the way from the look that finds a press to the look that
-// judges it is at most this long (the wait for the click that asks for the next guess, the title
-// button's poll, then the code entry's looks at the right and the left button), and a press that
-// moves at once picks up what it came on. After them, a press held counts where the pointer is.
-constexpr std::uint64_t LooksAtItsPlace = 4;
-
 // A press of a button, from the change that brought it until the program is done with it.
 struct Press {
   std::uint32_t id = 0;
@@ -37,10 +30,7 @@ struct Press {
   bool seen = false;
   // The program is done with it (TakePress): it is over once released.
   bool taken = false;
-  // The pointer had left its place before any read of its button found it.
-  bool moved = false;
   std::uint64_t releasedAt = 0;  // the read whose changes released it
-  std::uint64_t cameAt = 0;      // the look at the buttons whose changes brought it
 };
 
 // What the driver keeps of one button: the presses not over, oldest first. Only the last can be
@@ -104,7 +94,6 @@ struct MouseDriver {
   std::array<ButtonPresses, 2> buttons;
   std::uint32_t lastId = 0;
   std::uint64_t reads = 0;
-  std::uint64_t looks = 0;  // the reads at the buttons
   // Counts the changes the host reported, and what it stood at when a read that waits last
   // began: a read that waits lets the host wait only when no change came since then, so that a
   // press another look took in is answered at once.
@@ -172,7 +161,6 @@ void Apply(const ButtonChange& change, bool reported) {
     press.place = place;
     press.reported = reported;
     press.seen = !reported;
-    press.cameAt = driver.looks;
     button.Add(press);
     return;
   }
@@ -203,7 +191,6 @@ enum class Reading {
 void Read(Reading reading, std::uint8_t mask) {
   MouseDriver& driver = Driver();
   ++driver.reads;
-  if (reading != Reading::Place) ++driver.looks;
   // The host sleeps until it has news; the driver's own news since the last such read (a press
   // another look took in, between two passes of the program's loop) is not the host's.
   bool wait = false;
@@ -228,10 +215,6 @@ void Read(Reading reading, std::uint8_t mask) {
     const bool down = (driver.down & ButtonBits[i]) != 0;
     if (down != (button.Held() != nullptr)) Apply({ButtonBits[i], down, now.x, now.y}, false);
     Press* held = button.Held();
-    if (held && !held->seen &&
-        (held->place.x != driver.pointer.x || held->place.y != driver.pointer.y)) {
-      held->moved = true;
-    }
     if (reading == Reading::Place) continue;
     // A press shown that ended is forgotten by the next look at the buttons: it was the
     // program's to judge until then.
@@ -293,9 +276,9 @@ MousePoint PressPlace(std::uint8_t mask) {
   ButtonPresses& button = ButtonOf(mask);
   const Press* press = button.Shown();
   if (!press && button.count > 0) press = &button.presses[0];
-  const bool atItsPlace =
-      press && (press->released || press->moved ||
-                (press->reported && driver.looks - press->cameAt <= LooksAtItsPlace));
+  // As a driver's press information gives it: where the press came, for a press the host told
+  // of, held or not, and for a tap; a press found down at a read came where the pointer is.
+  const bool atItsPlace = press && (press->released || press->reported);
   const MousePoint place = atItsPlace ? press->place : driver.pointer;
   MouseRegs.ax = 5;
   MouseRegs.bx = static_cast<std::uint16_t>(button.count);

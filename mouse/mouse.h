@@ -69,10 +69,11 @@ inline bool ButtonNewsNow(std::uint8_t mask) {
   return (ThePollWord().load(std::memory_order_relaxed) & NewsOf(mask)) != 0;
 }
 // Where the press of the button shown (or, with none shown, the next one) is to be judged: a tap
-// where it was made; a press that moved on before the program could read it, where it was made;
-// a press the program saw as it came, where the pointer is now, so that a press held and moved
-// counts where it is. With no press, where the pointer is now. Driver function 5, as MouseX and
-// MouseY are function 3: a call each.
+// where it was made; a press the host told of, where it was made, however long it is held and
+// wherever it moved since (a press that moves at once picks up what it came on, and a press held
+// elsewhere and slid onto a box is not a press on it); a press the host could only show in the
+// state of a read, where the pointer is. With no press, where the pointer is now. Driver function
+// 5, as MouseX and MouseY are function 3: a call each.
 std::int16_t PressX(std::uint8_t mask);
 std::int16_t PressY(std::uint8_t mask);
 // True while the press shown of the button is held: the read of the loops that wait for the

@@ -315,7 +315,7 @@ void DrawTitleButton(const Board& board, std::uint8_t boxColour, std::uint8_t te
 }
 
 bool TitleButtonHit(const Session& session, const Board& board) {
-  // Where the press came, a tap too; a press held counts where the pointer is.
+  // Where the press came, a tap too, however long it is held.
   const i16 x = PressX(LeftButtonMask);
   const i16 y = PressY(LeftButtonMask);
   const i16 centre = board.TitleCentreX();

@@ -153,9 +153,9 @@ TEST_F(MouseTest, EveryPressIsShownOnceAtItsPlaceUntilTheProgramHasSeenItOver) {
         {S::LeftReleasePlace, 100, 200},
         {S::LeftUp, 1},
         {S::LeftPress, 300, 300}}},
-      {"a press held counts where it came for the looks that lead to where it is judged (the "
-       "wait for a click, the title button's, the entry's at both buttons), then where the "
-       "pointer is",
+      {"a press held counts where it came, however many looks lead to where it is judged (the "
+       "wait for a click, the title button's, the entry's at both buttons) and however long it "
+       "is held",
        {{S::Move, 50, 60},
         {S::PressLeft},
         {S::LeftUp, 0},
@@ -168,7 +168,7 @@ TEST_F(MouseTest, EveryPressIsShownOnceAtItsPlaceUntilTheProgramHasSeenItOver) {
         {S::LeftUp, 0},
         {S::LeftPress, 50, 60},
         {S::LeftHeld, 1},
-        {S::LeftPress, 70, 80},
+        {S::LeftPress, 50, 60},
         {S::Move, 90, 95},
         {S::ReleaseLeft},
         {S::LeftHeld, 0},
