@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/result.h"
+#include "platform/shown_screen.h"
 #include "platform/time_of_day.h"
 
 // Mouse buttons as the driver reports them.
@@ -145,10 +146,11 @@ class Host {
   // the window's wakes its ticks.
   virtual void MusicStarted(std::string_view tune) { (void)tune; }
 
-  // Called by the screens as each screen takes over the pointer: its name ("intro", "monitor",
-  // "menu", "difficulty", "count", "comparison H C", "board H C", "names", "end"). The headless
-  // host traces it, so that scripts and random play know where they are; a window ignores it.
-  virtual void ScreenShown(std::string_view name) { (void)name; }
+  // Called by the screens as each screen takes over the pointer: which one, with its size for the
+  // board and the comparison. The headless host traces it, so that scripts and random play know
+  // where they are; the window writes it for --screens, the page for its record, each by its
+  // name (ScreenName).
+  virtual void ScreenShown(const ShownScreen& screen) { (void)screen; }
   // Called by the code entry as it starts on a row (0: the secret row, 1 to 12 the guesses'); the
   // headless host traces it, a window ignores it.
   virtual void EntryStarted(int row) { (void)row; }

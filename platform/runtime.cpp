@@ -78,8 +78,8 @@ int ReadKey() {
   return TheHost().ReadKey();
 }
 
-void AnnounceScreen(std::string_view name) {
-  TheHost().ScreenShown(name);
+void AnnounceScreen(const ShownScreen& screen) {
+  TheHost().ScreenShown(screen);
 }
 
 void AnnounceEntry(int row) {

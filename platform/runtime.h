@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/random.h"
+#include "platform/shown_screen.h"
 #include "platform/time_of_day.h"
 
 void Delay(int ms);
@@ -39,7 +40,7 @@ void Randomize();
 int ReadKey();
 
 // Tells the host which screen now takes over the pointer (see Host::ScreenShown).
-void AnnounceScreen(std::string_view name);
+void AnnounceScreen(const ShownScreen& screen);
 // Tells the host which row the code entry now fills (see Host::EntryStarted).
 void AnnounceEntry(int row);
 

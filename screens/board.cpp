@@ -252,7 +252,7 @@ Board DrawBoard(const Session& session, std::uint8_t holes, std::uint8_t colours
   DrawBoardNumbers(left, holes);
   DrawPaletteColumn(session, colours);
   MouseWindow(10, 10, 629, 469);
-  AnnounceScreen("board " + std::to_string(holes) + ' ' + std::to_string(colours));
+  AnnounceScreen({ScreenKind::Board, holes, colours});
   return board;
 }
 

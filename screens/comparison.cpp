@@ -90,7 +90,7 @@ void DrawComparisonLabels() {
 Board DrawComparisonScreen(std::uint8_t holes, std::uint8_t colours) {
   Board board{holes, colours, 0};
   DrawComparisonHeader(board.left, holes);
-  AnnounceScreen("comparison " + std::to_string(holes) + ' ' + std::to_string(colours));
+  AnnounceScreen({ScreenKind::Comparison, holes, colours});
   DrawComparisonFrame(holes, colours);
   DrawComparisonLabels();
   return board;

@@ -49,7 +49,7 @@ GameSize ChooseDifficulty(const Session& session, MenuItem menuItem) {
   ClearViewPort();
   // The header row and column stay out of reach: the pointer stops on their border line.
   MouseWindow(79, 79, 479, 479);
-  AnnounceScreen("difficulty");
+  AnnounceScreen({ScreenKind::Difficulty});
   SetTextStyle(GothicFont, HorizDir, 1);
   SetTextJustify(CenterText, CenterText);
 

@@ -22,7 +22,7 @@ constexpr ScreenArea NumberBar = {250, 150, 679, 350};
 void DrawCountPad(const std::string& line1, const std::string& line2) {
   ClearViewPort();
   MouseWindow(79, 39, 119, 479);
-  AnnounceScreen("count");
+  AnnounceScreen({ScreenKind::Count});
 
   SetColor(5);
   FilledBar(80, 40, 119, 479, 8);

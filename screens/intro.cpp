@@ -151,7 +151,7 @@ void ShowIntro(std::uint16_t speed, CardOptions options) {
     SetFillStyle(SolidFill, Card);
     Bar(80, 80, 560, 400);
     MouseWindow(90, 90, 550, 390);
-    AnnounceScreen("intro");
+    AnnounceScreen({ScreenKind::Intro});
     Delay(40 * speed);
 
     SetTextStyle(FontNumber(UserFont::FontBold), HorizDir, 5);
@@ -196,7 +196,7 @@ void ShowEnd(CardOptions options) {
   if (!options.show) return;
   if (options.tune) PlayMusic(EndTune);
   ClearViewPort();
-  AnnounceScreen("end");
+  AnnounceScreen({ScreenKind::End});
   SetTextStyle(FontNumber(UserFont::FontLcom), HorizDir, 9);
   SetTextJustify(CenterText, CenterText);
   int x = GetMaxX() / 2;

@@ -40,7 +40,7 @@ MenuItem ChooseMenuItem(const Session& session) {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   MouseWindow(79, 159, 119, 439);
-  AnnounceScreen("menu");
+  AnnounceScreen({ScreenKind::Menu});
 
   SetColor(5);
   FilledBar(80, 160, 119, 439, 8);

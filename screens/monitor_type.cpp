@@ -12,7 +12,7 @@ void ChooseMonitorType(const Session& session, bool& monochrome) {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   ClearViewPort();
   MouseWindow(79, 159, 119, 239);
-  AnnounceScreen("monitor");
+  AnnounceScreen({ScreenKind::Monitor});
 
   SetColor(5);
   FilledBar(80, 160, 119, 239, 8);

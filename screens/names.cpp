@@ -48,7 +48,7 @@ void ShowNamesHelp() {
 
 void AskPlayerNames(PlayerNames& names) {
   ShowNamesHelp();
-  AnnounceScreen("names");
+  AnnounceScreen({ScreenKind::Names});
   for (std::size_t player = 0; player < names.name.size(); ++player) {
     SetColor(10);
     names.name[player].clear();

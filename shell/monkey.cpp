@@ -25,19 +25,6 @@ namespace {
 
 using u8 = std::uint8_t;
 
-enum class Screen { Intro, MonitorType, Menu, Difficulty, GameCount, Comparison, Board, Other };
-
-// The screens as they announce themselves, by the name of the announcement.
-constexpr std::array<std::pair<std::string_view, Screen>, 7> Announced = {{
-    {"intro", Screen::Intro},
-    {"monitor", Screen::MonitorType},
-    {"menu", Screen::Menu},
-    {"difficulty", Screen::Difficulty},
-    {"count", Screen::GameCount},
-    {"comparison", Screen::Comparison},
-    {"board", Screen::Board},
-}};
-
 // The board's plate, where a hole is empty.
 constexpr int BoardBrown = 14;
 
@@ -70,10 +57,10 @@ class Monkey final : public ActionSource {
     out_.clear();
     Observe(view);
     view_ = &view;
-    const AnnouncedScreen shown = ReadAnnouncedScreen(view.screen);
-    // The board of the size it announced ("board 4 6"), where DrawBoard puts it.
+    const ShownScreen& shown = view.screen;
+    // The board of the size it announced, where DrawBoard puts it.
     board_ = Board::Centred(static_cast<u8>(shown.holes), static_cast<u8>(shown.colours));
-    const Screen screen = Identify(shown.name);
+    const ScreenKind screen = shown.kind;
     if (screen != lastScreen_) digits_ = 0;
     lastScreen_ = screen;
     if (Chance(0.04)) {
@@ -85,28 +72,29 @@ class Monkey final : public ActionSource {
       RightClick();
     } else {
       switch (screen) {
-        case Screen::Intro:
+        case ScreenKind::Intro:
           Chance(0.85) ? RightClick() : Wander();
           break;
-        case Screen::MonitorType:
+        case ScreenKind::Monitor:
           Click(MonitorPlace(!Chance(0.2)));
           break;
-        case Screen::Menu:
+        case ScreenKind::Menu:
           OnMenu();
           break;
-        case Screen::Difficulty:
+        case ScreenKind::Difficulty:
           OnDifficulty();
           break;
-        case Screen::GameCount:
+        case ScreenKind::Count:
           OnGameCount();
           break;
-        case Screen::Comparison:
+        case ScreenKind::Comparison:
           OnComparison();
           break;
-        case Screen::Board:
+        case ScreenKind::Board:
           OnBoard();
           break;
-        case Screen::Other:
+        default:
+          // The names and the end card are met above; before the first screen, nothing to aim at.
           Wander();
           break;
       }
@@ -143,13 +131,6 @@ class Monkey final : public ActionSource {
         itemFinished_ = true;
       }
     }
-  }
-
-  static Screen Identify(const std::string& name) {
-    for (const auto& [word, screen] : Announced) {
-      if (name == word) return screen;
-    }
-    return Screen::Other;
   }
 
   bool CursorIs(const CursorShape& shape) const {
@@ -506,7 +487,7 @@ class Monkey final : public ActionSource {
   const MonkeyView* view_ = nullptr;
   Board board_;  // the board announced, when the screen is one
 
-  Screen lastScreen_ = Screen::Other;
+  ScreenKind lastScreen_ = ScreenKind::None;
   std::string prompt_;
   bool endCard_ = false;
   int digits_ = 0;

@@ -30,8 +30,8 @@ struct MonkeyView {
   bool readingKey;  // the program waits in its keyboard read
   // The texts drawn since the previous choice, oldest first (only the latest few hundred).
   const std::vector<std::string>& texts;
-  // The screen that last took over the pointer, as it announced itself ("menu", "board 4 6").
-  const std::string& screen;
+  // The screen that last took over the pointer.
+  const ShownScreen& screen;
 };
 
 // A source of actions once the script is over: random play.

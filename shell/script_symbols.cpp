@@ -39,106 +39,40 @@ struct Expansion {
 
 }  // namespace
 
-AnnouncedScreen ReadAnnouncedScreen(const std::string& announcement) {
-  AnnouncedScreen shown;
-  std::istringstream words(announcement);
-  words >> shown.name >> shown.holes >> shown.colours;
-  return shown;
-}
-
-Result<AnnouncedScreen> ReadScreenName(const std::string& text) {
-  // The screens as they announce themselves; the board and the comparison with their size.
-  static constexpr struct {
-    std::string_view name;
-    bool sized;
-  } Screens[] = {{"intro", false},      {"monitor", false},   {"menu", false},
-                 {"difficulty", false}, {"names", false},     {"board", true},
-                 {"count", false},      {"comparison", true}, {"end", false}};
-  std::vector<std::string> words;
-  std::istringstream split(text);
-  for (std::string word; split >> word;) words.push_back(word);
-  const auto* screen = std::find_if(std::begin(Screens), std::end(Screens), [&](const auto& s) {
-    return !words.empty() && words[0] == s.name;
-  });
-  if (screen == std::end(Screens)) {
-    return Failure(
-        "no screen is called " + QuotedExcerpt(text) +
-        ": intro, monitor, menu, difficulty, names, board H C, count, comparison H C, end");
-  }
-  const std::size_t taken = screen->sized ? 3 : 1;
-  AnnouncedScreen shown;
-  shown.name = words[0];
-  if (screen->sized) {
-    // Sizes the game plays: 2 to 10 holes and colours.
-    for (std::size_t i = 1; i <= 2; ++i) {
-      const char* what = i == 1 ? "holes" : "colours";
-      if (i >= words.size()) {
-        return Failure("the " + shown.name + " screen needs its holes and colours (" + shown.name +
-                       " H C), each from 2 to 10");
-      }
-      const std::string& word = words[i];
-      if (word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos ||
-          std::stoi(word) < 2 || std::stoi(word) > 10) {
-        return Failure("the " + shown.name + " screen's " + what + " go from 2 to 10, not " +
-                       QuotedExcerpt(word));
-      }
-    }
-    shown.holes = std::stoi(words[1]);
-    shown.colours = std::stoi(words[2]);
-  }
-  if (words.size() > taken) {
-    std::string more = words[taken];
-    for (std::size_t i = taken + 1; i < words.size(); ++i) more += ' ' + words[i];
-    return Failure(
-        "the " + shown.name + " screen takes " +
-        (screen->sized ? "nothing after its holes and colours" : "nothing after its name") +
-        ", not " + QuotedExcerpt(more));
-  }
-  return shown;
-}
-
 std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const ScriptPlace& place,
                                                  std::string& error) {
-  // Before the first screen there is none; a screen that is named (by --where) is one that the
-  // game announces, at a size that it plays.
-  AnnouncedScreen shown;
-  if (!place.screen.empty()) {
-    const Result<AnnouncedScreen> named = ReadScreenName(place.screen);
-    if (!named) {
-      error = named.Why();
-      return std::nullopt;
-    }
-    shown = *named;
-  }
+  const ShownScreen& shown = place.screen;
   Expansion out;
-  auto on = [&](const char* screen, const char* line) {
-    if (shown.name == screen) return true;
-    error = std::string(line) + " needs the " + screen + " screen, not " +
-            (shown.name.empty() ? std::string("none yet") : "the " + shown.name + " screen");
+  auto on = [&](ScreenKind screen, const char* line) {
+    if (shown.kind == screen) return true;
+    error =
+        std::string(line) + " needs the " + std::string(ScreenWord(screen)) + " screen, not " +
+        (shown.kind == ScreenKind::None ? std::string("none yet")
+                                        : "the " + std::string(ScreenWord(shown.kind)) + " screen");
     return false;
   };
   const auto& args = symbolic.args;
   switch (symbolic.symbol) {
     case Symbol::Menu:
-      if (!on("menu", "choose menu")) return std::nullopt;
+      if (!on(ScreenKind::Menu, "choose menu")) return std::nullopt;
       out.Click(MenuItemPlace(static_cast<MenuItem>(args[0])));
       break;
     case Symbol::Monitor:
-      if (!on("monitor", "choose monitor")) return std::nullopt;
+      if (!on(ScreenKind::Monitor, "choose monitor")) return std::nullopt;
       out.Click(MonitorPlace(args[0] == 1));
       break;
     case Symbol::Size:
-      if (!on("difficulty", "choose size")) return std::nullopt;
+      if (!on(ScreenKind::Difficulty, "choose size")) return std::nullopt;
       out.Click(SizePlace(args[0], args[1]));
       break;
     case Symbol::Count: {
-      if (!on("count", "count")) return std::nullopt;
+      if (!on(ScreenKind::Count, "count")) return std::nullopt;
       for (const char digit : std::to_string(args[0])) out.Click(CountDigitPlace(digit - '0'));
       out.Click(CountOkPlace());
       break;
     }
     case Symbol::Drag: {
-      if (!on("board", "drag")) return std::nullopt;
+      if (!on(ScreenKind::Board, "drag")) return std::nullopt;
       const int colour = args[0];
       const int hole = args[1];
       const int row = args[2] >= 0 ? args[2] : place.entryRow;
@@ -162,11 +96,11 @@ std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const S
       break;
     }
     case Symbol::Pin:
-      if (!on("board", "pin")) return std::nullopt;
+      if (!on(ScreenKind::Board, "pin")) return std::nullopt;
       out.Click(PinSourcePlace(shown.colours, args[0] == 1));
       break;
     case Symbol::Title:
-      if (!on("board", "title")) return std::nullopt;
+      if (!on(ScreenKind::Board, "title")) return std::nullopt;
       out.Click(TitlePlace(shown.holes));
       break;
   }
@@ -212,10 +146,7 @@ ScreenRect RectOf(ScreenPoint point) {
 
 }  // namespace
 
-Result<ScreenRect> ResolvePlace(const std::string& screen, const std::string& place) {
-  const Result<AnnouncedScreen> named = ReadScreenName(screen);
-  if (!named) return Failure(named.Why());
-  const AnnouncedScreen& shown = *named;
+Result<ScreenRect> ResolvePlace(const ShownScreen& shown, const std::string& place) {
   std::istringstream words(place);
   std::string first;
   words >> first;
@@ -224,7 +155,7 @@ Result<ScreenRect> ResolvePlace(const std::string& screen, const std::string& pl
   const auto needs = [&](std::string_view what) -> Failure<std::string> {
     return Failure(std::string(what) + " is a place of " +
                    (what == "number" ? "the count and comparison screens" : "the board screen") +
-                   ", not of the " + shown.name + " screen");
+                   ", not of the " + std::string(ScreenWord(shown.kind)) + " screen");
   };
   if (first == "prompt" && rest.empty()) return RectOf(PromptArea());
   if (first == "pixel") {
@@ -239,12 +170,12 @@ Result<ScreenRect> ResolvePlace(const std::string& screen, const std::string& pl
     return ScreenRect{x, y, x, y};
   }
   if (first == "number" && rest.empty()) {
-    if (shown.name == "count") return RectOf(CountNumberArea());
-    if (shown.name == "comparison") return RectOf(GameNumberArea());
+    if (shown.kind == ScreenKind::Count) return RectOf(CountNumberArea());
+    if (shown.kind == ScreenKind::Comparison) return RectOf(GameNumberArea());
     return needs("number");
   }
   if (first == "row") {
-    if (shown.name != "board") return needs("row");
+    if (shown.kind != ScreenKind::Board) return needs("row");
     std::istringstream after(rest);
     const Result<RowPlace> row = ReadRowPlace(after, shown.holes);
     if (!row) return Failure(row.Why());
@@ -255,7 +186,11 @@ Result<ScreenRect> ResolvePlace(const std::string& screen, const std::string& pl
                  ": row R hole K, row R pin I, prompt, number, pixel X Y");
 }
 
-Result<WhereAnswer> TellWhere(const std::string& screen, const std::string& line) {
+Result<WhereAnswer> TellWhere(const std::string& screenName, const std::string& line) {
+  // A screen that is named is one that the game announces, at a size that it plays.
+  const Result<ShownScreen> named = ReadScreenName(screenName);
+  if (!named) return Failure(named.Why());
+  const ShownScreen& screen = *named;
   std::istringstream words(line);
   std::string first;
   words >> first;

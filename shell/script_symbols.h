@@ -11,19 +11,6 @@
 #include "platform/host.h"
 #include "platform/result.h"
 
-// A screen as it announces itself: its name and, for the board and the comparison, the size
-// ("board 4 6": board, 4 holes, 6 colours; 0 and 0 for the other screens).
-struct AnnouncedScreen {
-  std::string name;
-  int holes = 0;
-  int colours = 0;
-};
-AnnouncedScreen ReadAnnouncedScreen(const std::string& announcement);
-// A screen named as the game announces it ("menu", "board 4 6"): one of the game's screens, the
-// board and the comparison with holes and colours from 2 to 10, and nothing more; or what is
-// wrong with it.
-Result<AnnouncedScreen> ReadScreenName(const std::string& text);
-
 // The actions of a symbolic line on the screen where the script stands: a click is a move, a
 // press and a release of the left button; a drag a move to the colour column, a press, a move
 // halfway, a move onto the hole and a release. Nothing, and why in `error`, when the line does
@@ -36,7 +23,7 @@ std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const S
 // clear of the empty hole's centre); "prompt", the prompt line, on any screen; "number" on the
 // count pad (the number entered) and the comparison (the game's number); "pixel X Y", that pixel
 // of any screen. Its rectangle, a point being one pixel; or what is wrong.
-Result<ScreenRect> ResolvePlace(const std::string& screen, const std::string& place);
+Result<ScreenRect> ResolvePlace(const ShownScreen& screen, const std::string& place);
 
 // --where: a line in the game's terms as the pointer's actions it stands for on the screen, or a
 // place of the screen.

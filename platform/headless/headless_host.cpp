@@ -187,9 +187,9 @@ void HeadlessHost::EntryStarted(int row) {
   Trace("entry " + std::to_string(row));
 }
 
-void HeadlessHost::ScreenShown(std::string_view name) {
-  screen_.assign(name);
-  Trace("screen " + screen_);
+void HeadlessHost::ScreenShown(const ShownScreen& screen) {
+  screen_ = screen;
+  Trace("screen " + ScreenName(screen_));
 }
 
 void HeadlessHost::MusicStarted(std::string_view tune) {

@@ -81,7 +81,7 @@ class HeadlessHost final : public Host {
   void SpeakerTone(int divisor) override;
   void SpeakerOff() override;
   void MusicStarted(std::string_view tune) override;
-  void ScreenShown(std::string_view name) override;
+  void ScreenShown(const ShownScreen& screen) override;
   void EntryStarted(int row) override;
 
   void TextWrite(std::string_view text) override;
@@ -102,9 +102,9 @@ class HeadlessHost final : public Host {
   const CursorOverlay& Cursor() const { return cursor_; }
   // The program waits in its keyboard read.
   bool ReadingKey() const { return readingKey_; }
-  // The screen that last took over the pointer, as it announced itself ("menu", "board 4 6"),
-  // and the row the code entry last started on (-1: none yet).
-  const std::string& Screen() const { return screen_; }
+  // The screen that last took over the pointer (none yet: ScreenKind::None), and the row the code
+  // entry last started on (-1: none yet).
+  const ShownScreen& Screen() const { return screen_; }
   int EntryRow() const { return entryRow_; }
   // The pointer goes to (x, y), kept inside the confinement as the driver would.
   void PutPointer(int x, int y);
@@ -140,7 +140,7 @@ class HeadlessHost final : public Host {
   bool ending_ = false;
 
   bool readingKey_ = false;
-  std::string screen_;  // the last screen announced
+  ShownScreen screen_;  // the last screen announced
   int entryRow_ = -1;   // the row the code entry last started on
   bool traceBoxes_ = false;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/result.h"
+#include "platform/shown_screen.h"
 
 enum class ActionKind {
   Move,     // x, y
@@ -66,7 +67,7 @@ Result<Script, ScriptError> ReadScript(std::string_view source);
 // Where a script stands when a symbolic line comes next: the screen last announced and the row
 // the code entry last started on (-1: none yet).
 struct ScriptPlace {
-  const std::string& screen;
+  const ShownScreen& screen;
   int entryRow;
 };
 

@@ -282,8 +282,8 @@ void SdlHost::CloseScreen() {
   keys_.clear();
 }
 
-void SdlHost::ScreenShown(std::string_view name) {
-  if (options_.announce) options_.announce("screen " + std::string(name));
+void SdlHost::ScreenShown(const ShownScreen& screen) {
+  if (options_.announce) options_.announce("screen " + ScreenName(screen));
 }
 
 void SdlHost::EntryStarted(int row) {

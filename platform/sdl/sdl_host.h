@@ -90,7 +90,7 @@ class SdlHost final : public Host {
   void SpeakerTone(int divisor) override;
   void SpeakerOff() override;
 
-  void ScreenShown(std::string_view name) override;
+  void ScreenShown(const ShownScreen& screen) override;
   void EntryStarted(int row) override;
 
   void TextWrite(std::string_view text) override;

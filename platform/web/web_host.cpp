@@ -424,15 +424,16 @@ void WebHost::SpeakerOff() {
 
 // --- Announcements ---
 
-void WebHost::ScreenShown(std::string_view name) {
+void WebHost::ScreenShown(const ShownScreen& screen) {
   Busy();
   if (startingUp_) {
     startingUp_ = false;
     startedUp_ = true;
   }
+  const std::string name = ScreenName(screen);
   vk_page_announce("screen", name.data(), static_cast<int>(name.size()));
   // The names screen is the one that reads the keyboard.
-  const bool reading = name == "names";
+  const bool reading = screen.kind == ScreenKind::Names;
   if (reading != readingKeys_) {
     readingKeys_ = reading;
     keys_.clear();

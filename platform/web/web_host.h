@@ -50,7 +50,7 @@ class WebHost final : public Host {
   void SpeakerTone(int divisor) override;
   void SpeakerOff() override;
 
-  void ScreenShown(std::string_view name) override;
+  void ScreenShown(const ShownScreen& screen) override;
   void EntryStarted(int row) override;
   void RightButtonEndsProgram(bool ends) override;
 
