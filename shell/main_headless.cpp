@@ -10,10 +10,12 @@
 #include "shell/monkey.h"
 #include "shell/script_player.h"
 #include "shell/script_symbols.h"
+#include "shell/script_vocabulary.h"
 
 namespace {
 
-// The program's input: the script's lines, in the game's terms too, then random play.
+// The program's input: the script's lines, in the game's terms too (the vocabulary's), then
+// random play.
 Result<std::unique_ptr<InputSource>> ScriptThenRandomPlay(Script script,
                                                           const RunnerOptions& options) {
   auto player = std::make_unique<ScriptPlayer>(std::move(script), ResolveSymbol);
@@ -31,6 +33,6 @@ int main(int argc, char** argv) {
   return GuardedMain("vorlen-kesh-headless", [&] {
     return RunHeadless(
         argc, argv, [](const std::vector<std::string>& programArgs) { RunGame(programArgs); },
-        ScriptThenRandomPlay, TellWhere);
+        ScriptThenRandomPlay, TellWhere, &GameVocabulary());
   });
 }

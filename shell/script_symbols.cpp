@@ -1,4 +1,4 @@
-// Symbolic script lines on the screens' places.
+// The places of the screens for --where, and the lines in the game's terms there.
 #include "shell/script_symbols.h"
 
 #include <algorithm>
@@ -11,101 +11,7 @@
 #include "platform/quoted.h"
 #include "screens/board.h"
 #include "screens/places.h"
-
-namespace {
-
-struct Expansion {
-  std::vector<Action> actions;
-
-  void Move(ScreenPoint point) {
-    Action action;
-    action.kind = ActionKind::Move;
-    action.x = point.x;
-    action.y = point.y;
-    actions.push_back(action);
-  }
-  void Button(ActionKind kind) {
-    Action action;
-    action.kind = kind;
-    action.buttons = LeftButton;
-    actions.push_back(action);
-  }
-  void Click(ScreenPoint point) {
-    Move(point);
-    Button(ActionKind::Press);
-    Button(ActionKind::Release);
-  }
-};
-
-}  // namespace
-
-std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const ScriptPlace& place,
-                                                 std::string& error) {
-  const ShownScreen& shown = place.screen;
-  Expansion out;
-  auto on = [&](ScreenKind screen, const char* line) {
-    if (shown.kind == screen) return true;
-    error =
-        std::string(line) + " needs the " + std::string(ScreenWord(screen)) + " screen, not " +
-        (shown.kind == ScreenKind::None ? std::string("none yet")
-                                        : "the " + std::string(ScreenWord(shown.kind)) + " screen");
-    return false;
-  };
-  const auto& args = symbolic.args;
-  switch (symbolic.symbol) {
-    case Symbol::Menu:
-      if (!on(ScreenKind::Menu, "choose menu")) return std::nullopt;
-      out.Click(MenuItemPlace(static_cast<MenuItem>(args[0])));
-      break;
-    case Symbol::Monitor:
-      if (!on(ScreenKind::Monitor, "choose monitor")) return std::nullopt;
-      out.Click(MonitorPlace(args[0] == 1));
-      break;
-    case Symbol::Size:
-      if (!on(ScreenKind::Difficulty, "choose size")) return std::nullopt;
-      out.Click(SizePlace(args[0], args[1]));
-      break;
-    case Symbol::Count: {
-      if (!on(ScreenKind::Count, "count")) return std::nullopt;
-      for (const char digit : std::to_string(args[0])) out.Click(CountDigitPlace(digit - '0'));
-      out.Click(CountOkPlace());
-      break;
-    }
-    case Symbol::Drag: {
-      if (!on(ScreenKind::Board, "drag")) return std::nullopt;
-      const int colour = args[0];
-      const int hole = args[1];
-      const int row = args[2] >= 0 ? args[2] : place.entryRow;
-      if (colour > shown.colours || hole > shown.holes) {
-        error = "drag: the board has " + std::to_string(shown.holes) + " holes and " +
-                std::to_string(shown.colours) + " colours";
-        return std::nullopt;
-      }
-      if (row < 0) {
-        error = "drag: no row is being entered yet; name it with row R";
-        return std::nullopt;
-      }
-      const ScreenPoint from = PalettePegPlace(colour);
-      const ScreenPoint to = HolePlace(shown.holes, hole, row);
-      out.Move(from);
-      out.Button(ActionKind::Press);
-      out.Move({static_cast<std::int16_t>((from.x + to.x) / 2),
-                static_cast<std::int16_t>((from.y + to.y) / 2)});
-      out.Move(to);
-      out.Button(ActionKind::Release);
-      break;
-    }
-    case Symbol::Pin:
-      if (!on(ScreenKind::Board, "pin")) return std::nullopt;
-      out.Click(PinSourcePlace(shown.colours, args[0] == 1));
-      break;
-    case Symbol::Title:
-      if (!on(ScreenKind::Board, "title")) return std::nullopt;
-      out.Click(TitlePlace(shown.holes));
-      break;
-  }
-  return out.actions;
-}
+#include "shell/script_vocabulary.h"
 
 namespace {
 
@@ -201,7 +107,7 @@ Result<WhereAnswer> TellWhere(const std::string& screenName, const std::string& 
     answer.place = *place;
     return answer;
   }
-  const Result<Script, ScriptError> read = ReadScript(line);
+  const Result<Script, ScriptError> read = ReadScript(line, &GameVocabulary());
   if (!read) return Failure(read.Why().message);
   if (read->actions.size() != 1 || read->actions[0].kind != ActionKind::Symbol) {
     return Failure("needs one line in the game's terms or a place, not " + QuotedExcerpt(line));

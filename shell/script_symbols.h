@@ -1,5 +1,5 @@
-// The runner's lines in the game's terms ("choose menu 2", "drag colour 3 to hole 2", "pin black")
-// made into the pointer's actions, with the places the screens give for each choice.
+// --where: the pointer's actions that a line in the game's terms stands for on a screen (made by
+// the script's vocabulary, shell/script_vocabulary.h), or a place of a screen where a test looks.
 #pragma once
 
 #include <optional>
@@ -10,13 +10,6 @@
 #include "platform/headless/runner.h"
 #include "platform/host.h"
 #include "platform/result.h"
-
-// The actions of a symbolic line on the screen where the script stands: a click is a move, a
-// press and a release of the left button; a drag a move to the colour column, a press, a move
-// halfway, a move onto the hole and a release. Nothing, and why in `error`, when the line does
-// not fit the screen (a pin with no board shown, a hole the board has not).
-std::optional<std::vector<Action>> ResolveSymbol(const Action& symbolic, const ScriptPlace& place,
-                                                 std::string& error);
 
 // A place of a screen, named as --where takes it, where a test looks: on the board "row R hole K"
 // (a point of the peg there, clear of its letter) and "row R pin I" (a point of the pin there,

@@ -291,7 +291,7 @@ int PrintWhere(const RunnerOptions& options, const WhereResolver& where) {
 }
 
 int RunRunner(const std::vector<std::string>& args, const Program& program, const InputMaker& input,
-              const WhereResolver& where) {
+              const WhereResolver& where, const ScriptVocabulary* vocabulary) {
   const Result<RunnerOptions> options = ParseRunnerOptions(args);
   if (!options) {
     std::cerr << "vorlen-kesh-headless: " << options.Why() << '\n' << Usage;
@@ -311,7 +311,7 @@ int RunRunner(const std::vector<std::string>& args, const Program& program, cons
                 << ShownName(*options->scriptPath) << ": " << file.problem << '\n';
       return ExitUsage;
     }
-    const auto read = ReadScript(file.text);
+    const auto read = ReadScript(file.text, vocabulary);
     if (!read) {
       std::cerr << ShownName(*options->scriptPath) << ':' << read.Why().line << ": "
                 << read.Why().message << '\n';
@@ -357,6 +357,7 @@ int RunRunner(const std::vector<std::string>& args, const Program& program, cons
 }  // namespace
 
 int RunHeadless(int argc, char** argv, const Program& program, const InputMaker& input,
-                const WhereResolver& where) {
-  return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, input, where);
+                const WhereResolver& where, const ScriptVocabulary* vocabulary) {
+  return RunRunner(std::vector<std::string>(argv + 1, argv + argc), program, input, where,
+                   vocabulary);
 }

@@ -49,7 +49,8 @@ Result<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args);
 // (status 2), --help (0, or ExitOutputFailed); memory that runs out before it starts is thrown,
 // for main's GuardedMain. `input` makes the program's input for the run from the script read
 // (the game's shell gives the script player, with random play for --monkey), or says why it
-// cannot. `where` answers --where; without it --where is refused.
+// cannot. `where` answers --where; without it --where is refused. The script is read with the
+// program's `vocabulary`, its lines in its own terms; without one it has none.
 using Program = std::function<void(const std::vector<std::string>& args)>;
 using InputMaker = std::function<Result<std::unique_ptr<InputSource>>(
     Script script, const RunnerOptions& options)>;
@@ -62,4 +63,4 @@ struct WhereAnswer {
 using WhereResolver =
     std::function<Result<WhereAnswer>(const std::string& screen, const std::string& line)>;
 int RunHeadless(int argc, char** argv, const Program& program, const InputMaker& input,
-                const WhereResolver& where = nullptr);
+                const WhereResolver& where = nullptr, const ScriptVocabulary* vocabulary = nullptr);

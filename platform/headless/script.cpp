@@ -39,146 +39,22 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// The first word of `text`, taken off it.
-std::string_view TakeWord(std::string_view& text) {
-  text = Trim(text);
-  std::size_t end = 0;
-  while (end < text.size() && !IsSpace(text[end])) ++end;
-  const std::string_view word = text.substr(0, end);
-  text = Trim(text.substr(end));
-  return word;
-}
-
-// A whole number in min..max, nothing else.
-std::optional<std::int64_t> Number(std::string_view word, std::int64_t min, std::int64_t max) {
-  std::int64_t value = 0;
-  const char* end = word.data() + word.size();
-  const auto result = std::from_chars(word.data(), end, value);
-  if (word.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
-  if (value < min || value > max) return std::nullopt;
-  return value;
-}
-
-// What is wrong with a word of a line: `wanted`, and the word given when there is one.
-Failure<std::string> Wanted(std::string_view wanted, std::string_view given) {
-  std::string message(wanted);
-  if (!given.empty()) message += ", not " + QuotedExcerpt(given);
-  return Failure(message);
-}
-
-// What is wrong with a line that goes on after all it takes.
-Failure<std::string> TooMuch(std::string_view line, std::string_view rest) {
-  return Failure(std::string(line) + " takes nothing after it, not " + QuotedExcerpt(rest));
-}
-
-// A symbolic line: the action in the game's terms and its numbers, each checked against its
-// range, into `action`; or what is wrong with it.
-Result<Done> ReadSymbol(std::string_view command, std::string_view rest, Action& action) {
-  // The next word as a number in low..high; `word` is the word, for a message.
-  std::string_view word;
-  auto number = [&](std::int64_t low, std::int64_t high) -> std::optional<int> {
-    word = TakeWord(rest);
-    const auto value = Number(word, low, high);
-    if (!value) return std::nullopt;
-    return static_cast<int>(*value);
-  };
-  if (command == "choose") {
-    const std::string_view what = TakeWord(rest);
-    if (what == "menu") {
-      action.symbol = Symbol::Menu;
-      const auto item = number(1, 7);
-      if (!item) return Wanted("choose menu needs an item from 1 to 7", word);
-      if (!rest.empty()) return TooMuch("choose menu " + std::to_string(*item), rest);
-      action.args[0] = *item;
-      return Done{};
-    }
-    if (what == "monitor") {
-      action.symbol = Symbol::Monitor;
-      const std::string_view type = TakeWord(rest);
-      if (type != "colour" && type != "mono") {
-        return Wanted("choose monitor needs colour or mono", type);
-      }
-      if (!rest.empty()) return TooMuch("choose monitor " + std::string(type), rest);
-      action.args[0] = type == "colour" ? 1 : 0;
-      return Done{};
-    }
-    if (what == "size") {
-      action.symbol = Symbol::Size;
-      const auto holes = number(1, 10);
-      if (!holes) return Wanted("choose size needs holes and colours from 1 to 10", word);
-      const auto colours = number(1, 10);
-      if (!colours) return Wanted("choose size needs holes and colours from 1 to 10", word);
-      if (!rest.empty())
-        return TooMuch("choose size " + std::to_string(*holes) + ' ' + std::to_string(*colours),
-                       rest);
-      action.args = {*holes, *colours, 0};
-      return Done{};
-    }
-    return Wanted("choose needs menu, monitor or size", what);
-  }
-  if (command == "count") {
-    action.symbol = Symbol::Count;
-    const auto games = number(0, 32767);
-    if (!games) return Wanted("count needs a number of games from 0 to 32767", word);
-    if (!rest.empty()) return TooMuch("count " + std::to_string(*games), rest);
-    action.args[0] = *games;
-    return Done{};
-  }
-  if (command == "drag") {
-    action.symbol = Symbol::Drag;
-    constexpr std::string_view Form = "drag needs colour K to hole H, and may add row R (0 to 12)";
-    const std::string_view colourWord = TakeWord(rest);
-    const auto colour = number(1, 10);
-    const std::string_view to = TakeWord(rest);
-    const std::string_view holeWord = TakeWord(rest);
-    const auto hole = number(1, 10);
-    if (colourWord != "colour" || !colour || to != "to" || holeWord != "hole" || !hole) {
-      return Failure(std::string(Form));
-    }
-    int row = -1;
-    if (!rest.empty()) {
-      const std::string line =
-          "drag colour " + std::to_string(*colour) + " to hole " + std::to_string(*hole);
-      const std::string_view afterHole = rest;
-      if (TakeWord(rest) != "row") {
-        return Wanted(line + " may add only row R (0 to 12)", Trim(afterHole));
-      }
-      const auto given = number(0, 12);
-      if (!given) return Wanted("drag: row needs a number from 0 to 12", word);
-      if (!rest.empty()) return TooMuch(line + " row " + std::to_string(*given), rest);
-      row = *given;
-    }
-    action.args = {*colour, *hole, row};
-    return Done{};
-  }
-  if (command == "pin") {
-    action.symbol = Symbol::Pin;
-    const std::string_view colour = TakeWord(rest);
-    if (colour != "black" && colour != "white") return Wanted("pin needs black or white", colour);
-    if (!rest.empty()) return TooMuch("pin " + std::string(colour), rest);
-    action.args[0] = colour == "black" ? 1 : 0;
-    return Done{};
-  }
-  action.symbol = Symbol::Title;
-  if (!rest.empty()) return TooMuch("title", rest);
-  return Done{};
-}
-
 // The rest of a line that begins with `command`, as an action; or what is wrong with it.
-Result<Action> ReadAction(std::string_view command, std::string_view rest) {
+Result<Action> ReadAction(std::string_view command, std::string_view rest,
+                          const ScriptVocabulary* vocabulary) {
   Action action;
   // Pointer positions may lie off the screen: the confinement clamps them, as the driver would.
   constexpr std::int64_t FarOff = 100000;
   auto point = [&]() {
-    const auto x = Number(TakeWord(rest), -FarOff, FarOff);
-    const auto y = Number(TakeWord(rest), -FarOff, FarOff);
+    const auto x = ScriptNumber(TakeScriptWord(rest), -FarOff, FarOff);
+    const auto y = ScriptNumber(TakeScriptWord(rest), -FarOff, FarOff);
     if (!x || !y || !rest.empty()) return false;
     action.x = static_cast<int>(*x);
     action.y = static_cast<int>(*y);
     return true;
   };
   auto button = [&]() {
-    const std::string_view which = TakeWord(rest);
+    const std::string_view which = TakeScriptWord(rest);
     if (!rest.empty() || (which != "left" && which != "right")) return false;
     action.buttons = which == "left" ? LeftButton : RightButton;
     return true;
@@ -196,7 +72,7 @@ Result<Action> ReadAction(std::string_view command, std::string_view rest) {
   }
   if (command == "key") {
     action.kind = ActionKind::Keys;
-    const std::string_view name = TakeWord(rest);
+    const std::string_view name = TakeScriptWord(rest);
     if (name.empty() || !rest.empty()) return Failure("key needs one key");
     const auto codes = KeyCodes(name);
     if (!codes) return Failure("unknown key: " + QuotedExcerpt(name));
@@ -216,7 +92,7 @@ Result<Action> ReadAction(std::string_view command, std::string_view rest) {
   }
   if (command == "wait") {
     action.kind = ActionKind::Wait;
-    const auto ms = Number(TakeWord(rest), 0, 24LL * 3600 * 1000);
+    const auto ms = ScriptNumber(TakeScriptWord(rest), 0, 24LL * 3600 * 1000);
     if (!ms || !rest.empty()) return Failure("wait needs a number of milliseconds");
     action.ms = *ms;
     return action;
@@ -233,18 +109,11 @@ Result<Action> ReadAction(std::string_view command, std::string_view rest) {
     action.text = std::string(rest);
     return action;
   }
-  if (command == "choose" || command == "count" || command == "drag" || command == "pin" ||
-      command == "title") {
-    action.kind = ActionKind::Symbol;
-    const Result<Done> read = ReadSymbol(command, rest, action);
-    if (!read) return Failure(read.Why());
-    return action;
-  }
   if (command == "pixel") {
     action.kind = ActionKind::Pixel;
-    const auto x = Number(TakeWord(rest), 0, 639);
-    const auto y = Number(TakeWord(rest), 0, 479);
-    const auto colour = Number(TakeWord(rest), 0, 15);
+    const auto x = ScriptNumber(TakeScriptWord(rest), 0, 639);
+    const auto y = ScriptNumber(TakeScriptWord(rest), 0, 479);
+    const auto colour = ScriptNumber(TakeScriptWord(rest), 0, 15);
     if (!x || !y || !colour || !rest.empty()) {
       return Failure("pixel needs X 0..639, Y 0..479 and a colour 0..15");
     }
@@ -253,10 +122,35 @@ Result<Action> ReadAction(std::string_view command, std::string_view rest) {
     action.colour = static_cast<int>(*colour);
     return action;
   }
+  if (vocabulary != nullptr && vocabulary->Knows(command)) {
+    action.kind = ActionKind::Symbol;
+    const Result<Done> read = vocabulary->Read(command, rest, action);
+    if (!read) return Failure(read.Why());
+    return action;
+  }
   return Failure("unknown action: " + QuotedExcerpt(command));
 }
 
 }  // namespace
+
+std::string_view TakeScriptWord(std::string_view& text) {
+  text = Trim(text);
+  std::size_t end = 0;
+  while (end < text.size() && !IsSpace(text[end])) ++end;
+  const std::string_view word = text.substr(0, end);
+  text = Trim(text.substr(end));
+  return word;
+}
+
+std::optional<std::int64_t> ScriptNumber(std::string_view word, std::int64_t min,
+                                         std::int64_t max) {
+  std::int64_t value = 0;
+  const char* end = word.data() + word.size();
+  const auto result = std::from_chars(word.data(), end, value);
+  if (word.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+  if (value < min || value > max) return std::nullopt;
+  return value;
+}
 
 std::optional<std::vector<int>> KeyCodes(std::string_view name) {
   if (name.size() == 1) {
@@ -269,7 +163,8 @@ std::optional<std::vector<int>> KeyCodes(std::string_view name) {
   return std::nullopt;
 }
 
-Result<Script, ScriptError> ReadScript(std::string_view source) {
+Result<Script, ScriptError> ReadScript(std::string_view source,
+                                       const ScriptVocabulary* vocabulary) {
   Script script;
   int lineNumber = 0;
   while (!source.empty()) {
@@ -281,9 +176,9 @@ Result<Script, ScriptError> ReadScript(std::string_view source) {
 
     const bool atOnce = line.front() == '!';
     if (atOnce) line.remove_prefix(1);
-    const std::string_view command = TakeWord(line);
+    const std::string_view command = TakeScriptWord(line);
     const bool click = command == "click";
-    Result<Action> read = ReadAction(click ? "move" : command, line);
+    Result<Action> read = ReadAction(click ? "move" : command, line, vocabulary);
     if (!read) {
       return Failure(
           ScriptError{lineNumber, click ? "click needs two whole numbers: X Y" : read.Why()});

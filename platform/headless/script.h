@@ -22,19 +22,8 @@ enum class ActionKind {
   Await,    // text: the next action waits until a drawn text contains it
   Shot,     // text: the PNG file
   Pixel,    // x, y, colour
-  Symbol,   // symbol, args: an action named in the game's terms, made into pointer actions when
-            // it comes next, with the geometry of the screen shown then
-};
-
-// The actions named in the game's terms, with their arguments.
-enum class Symbol {
-  Menu,     // choose menu N: the menu's item N (1 to 7)
-  Monitor,  // choose monitor colour|mono: args[0] 1 for colour
-  Size,     // choose size H C: the difficulty screen's box of H holes and C colours
-  Count,    // count N: the digits of N on the count pad, then OK
-  Drag,     // drag colour K to hole H [row R]: args K, H, R (-1: the row being entered)
-  Pin,      // pin black|white: args[0] 1 for black
-  Title,    // title: the board's title button
+  Symbol,   // symbol, args: a line of the program's vocabulary (its row there and its numbers),
+            // made into pointer actions when it comes next, with the geometry of the screen shown
 };
 
 struct Action {
@@ -48,7 +37,7 @@ struct Action {
   std::int64_t ms = 0;
   std::vector<int> keys;
   std::string text;
-  Symbol symbol = Symbol::Menu;
+  int symbol = 0;  // the row of the program's vocabulary; what it means is the program's
   std::array<int, 3> args{};
 };
 
@@ -61,8 +50,29 @@ struct Script {
   std::vector<Action> actions;
 };
 
-// Reads a whole script; the first line it cannot read is the error.
-Result<Script, ScriptError> ReadScript(std::string_view source);
+// The lines a program adds to the script's language, in its own terms ("choose menu 2"): a line
+// that begins with one of its words is read into a symbolic action, the row of the vocabulary
+// that names the line and its numbers. The script reader knows no such line of its own.
+class ScriptVocabulary {
+ public:
+  virtual ~ScriptVocabulary() = default;
+  // Whether a line that begins with `command` is one of the vocabulary's.
+  virtual bool Knows(std::string_view command) const = 0;
+  // The rest of a line that begins with `command`, one it knows, into `action`'s symbol and args;
+  // or what is wrong with it.
+  virtual Result<Done> Read(std::string_view command, std::string_view rest,
+                            Action& action) const = 0;
+};
+
+// Reads a whole script; the first line it cannot read is the error. Without a vocabulary a line
+// in a program's terms is an unknown action, as any unknown word is.
+Result<Script, ScriptError> ReadScript(std::string_view source,
+                                       const ScriptVocabulary* vocabulary = nullptr);
+
+// For a vocabulary's readers: the first word of `text`, taken off it with the blanks around it;
+// and a word as a whole number in min..max, nothing else.
+std::string_view TakeScriptWord(std::string_view& text);
+std::optional<std::int64_t> ScriptNumber(std::string_view word, std::int64_t min, std::int64_t max);
 
 // Where a script stands when a symbolic line comes next: the screen last announced and the row
 // the code entry last started on (-1: none yet).

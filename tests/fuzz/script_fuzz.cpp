@@ -1,6 +1,6 @@
-// Fuzzes the headless runner's script reader: any bytes are read without a crash or a hang. A
-// script that is read gives actions (lines in the game's terms among them) whose fields are in
-// the ranges the runner works with, on lines
+// Fuzzes the headless runner's script reader, with the game's vocabulary: any bytes are read
+// without a crash or a hang. A script that is read gives actions (lines in the game's terms among
+// them, each of a row of the table) whose fields are in the ranges the runner works with, on lines
 // in order (a click is three actions of one line) that lie within the input; written out again,
 // one action a line, it reads back as the same actions. A script that is refused names a line of
 // the input and says what is wrong in one line of printable text.
@@ -15,6 +15,7 @@
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "shell/script_vocabulary.h"
 
 namespace {
 
@@ -54,27 +55,6 @@ bool KeysInRange(const std::vector<int>& keys) {
   return std::all_of(keys.begin(), keys.end(), [](int key) { return key >= 32 && key <= 255; });
 }
 
-// A line in the game's terms with its numbers where the screens have them.
-bool SymbolInRange(const Action& a) {
-  const auto& [first, second, third] = a.args;
-  switch (a.symbol) {
-    case Symbol::Menu:
-      return first >= 1 && first <= 7;
-    case Symbol::Monitor:
-    case Symbol::Pin:
-      return first == 0 || first == 1;
-    case Symbol::Size:
-      return first >= 1 && first <= 10 && second >= 1 && second <= 10;
-    case Symbol::Count:
-      return first >= 0 && first <= 32767;
-    case Symbol::Drag:
-      return first >= 1 && first <= 10 && second >= 1 && second <= 10 && third >= -1 && third <= 12;
-    case Symbol::Title:
-      return true;
-  }
-  return false;
-}
-
 void CheckAction(const Action& a) {
   switch (a.kind) {
     case ActionKind::Move:
@@ -104,35 +84,15 @@ void CheckAction(const Action& a) {
         Fail("a pixel off the screen or the palette", a.line);
       }
       break;
-    case ActionKind::Symbol:
-      if (!SymbolInRange(a)) Fail("a line in the game's terms out of its ranges", a.line);
+    case ActionKind::Symbol: {
+      const ScriptLine* line = LineOf(a);
+      if (line == nullptr) Fail("a line in the game's terms of no row of the table", a.line);
+      if (!line->inRange(a.args)) Fail("a line in the game's terms out of its ranges", a.line);
       break;
+    }
     default:
       Fail("an action of no kind", a.line);
   }
-}
-
-// A line in the game's terms as it is written.
-std::string WrittenSymbol(const Action& a) {
-  const auto& [first, second, third] = a.args;
-  switch (a.symbol) {
-    case Symbol::Menu:
-      return "choose menu " + std::to_string(first);
-    case Symbol::Monitor:
-      return first == 1 ? "choose monitor colour" : "choose monitor mono";
-    case Symbol::Size:
-      return "choose size " + std::to_string(first) + " " + std::to_string(second);
-    case Symbol::Count:
-      return "count " + std::to_string(first);
-    case Symbol::Drag:
-      return "drag colour " + std::to_string(first) + " to hole " + std::to_string(second) +
-             (third >= 0 ? " row " + std::to_string(third) : "");
-    case Symbol::Pin:
-      return first == 1 ? "pin black" : "pin white";
-    case Symbol::Title:
-      return "title";
-  }
-  return "";
 }
 
 // One action as a script line.
@@ -163,7 +123,7 @@ std::string Written(const Action& a) {
       return line + "pixel " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
              std::to_string(a.colour);
     case ActionKind::Symbol:
-      return line + WrittenSymbol(a);
+      return line + LineOf(a)->write(a.args);
   }
   return line;
 }
@@ -200,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int lines = static_cast<int>(std::count(source.begin(), source.end(), '\n')) +
                     (source.empty() || source.back() == '\n' ? 0 : 1);
 
-  const auto script = ReadScript(source);
+  const auto script = ReadScript(source, &GameVocabulary());
   if (!script) {
     const ScriptError& error = script.Why();
     if (error.line < 1 || error.line > lines)
@@ -227,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Written out one action a line, the script reads back as the same actions on lines 1, 2, ...
   std::string written;
   for (const Action& action : script->actions) written += Written(action) + "\n";
-  const auto reread = ReadScript(written);
+  const auto reread = ReadScript(written, &GameVocabulary());
   if (!reread) Fail(("written out, refused: " + reread.Why().message).c_str(), reread.Why().line);
   if (reread->actions.size() != script->actions.size()) Fail("written out, a different count", 0);
   for (std::size_t i = 0; i < script->actions.size(); ++i) {

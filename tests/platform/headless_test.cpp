@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string_view>
+#include <tuple>
 
 #include "platform/graphics.h"
 #include "platform/headless/script.h"
@@ -62,29 +64,6 @@ TEST(ScriptReader, ReadsEveryActionAndSkipsBlankAndCommentLines) {
   EXPECT_EQ(a[13].colour, 15);
 }
 
-// Lines in the game's terms: each kept with its numbers, to be made into pointer actions when due.
-TEST(ScriptReader, ReadsTheLinesInTheGamesTerms) {
-  const auto script = ReadScript(
-      "choose menu 7\nchoose monitor mono\nchoose size 4 6\ncount 32767\n"
-      "drag colour 3 to hole 2\n!drag colour 10 to hole 1 row 0\npin black\npin white\ntitle\n");
-  ASSERT_TRUE(script) << script.Why().message;
-  const struct {
-    Symbol symbol;
-    std::array<int, 3> args;
-  } expected[] = {
-      {Symbol::Menu, {7, 0, 0}},      {Symbol::Monitor, {0, 0, 0}}, {Symbol::Size, {4, 6, 0}},
-      {Symbol::Count, {32767, 0, 0}}, {Symbol::Drag, {3, 2, -1}},   {Symbol::Drag, {10, 1, 0}},
-      {Symbol::Pin, {1, 0, 0}},       {Symbol::Pin, {0, 0, 0}},     {Symbol::Title, {0, 0, 0}},
-  };
-  ASSERT_EQ(script->actions.size(), std::size(expected));
-  for (std::size_t i = 0; i < std::size(expected); ++i) {
-    EXPECT_EQ(script->actions[i].kind, ActionKind::Symbol) << i;
-    EXPECT_EQ(script->actions[i].symbol, expected[i].symbol) << i;
-    EXPECT_EQ(script->actions[i].args, expected[i].args) << i;
-    EXPECT_EQ(script->actions[i].atOnce, i == 5) << i;
-  }
-}
-
 TEST(ScriptReader, ReportsTheFirstLineItCannotRead) {
   const std::pair<const char*, int> cases[] = {
       {"jump 1 2\n", 1},
@@ -107,21 +86,6 @@ TEST(ScriptReader, ReportsTheFirstLineItCannotRead) {
       {"pixel 0 480 1\n", 1},
       {"pixel 0 0 16\n", 1},
       {"move 1 2\nmove 3 4\npixel 1 2\n", 3},
-      {"choose\n", 1},
-      {"choose menu 8\n", 1},
-      {"choose menu 0\n", 1},
-      {"choose monitor green\n", 1},
-      {"choose size 4\n", 1},
-      {"choose size 4 11\n", 1},
-      {"count 32768\n", 1},
-      {"count -1\n", 1},
-      {"drag colour 3\n", 1},
-      {"drag colour 11 to hole 2\n", 1},
-      {"drag colour 3 to hole 2 row 13\n", 1},
-      {"drag colour 3 to hole 2 line 1\n", 1},
-      {"drag peg 3 to hole 2\n", 1},
-      {"pin red\n", 1},
-      {"title now\n", 1},
   };
   for (const auto& [source, line] : cases) {
     const auto script = ReadScript(source);
@@ -131,29 +95,42 @@ TEST(ScriptReader, ReportsTheFirstLineItCannotRead) {
   }
 }
 
-TEST(ScriptReader, SaysWhatIsWrongWithALineInTheGamesTerms) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"pin white to hole 2", "pin white takes nothing after it, not \"to hole 2\""},
-      {"pin red", "pin needs black or white, not \"red\""},
-      {"pin", "pin needs black or white"},
-      {"choose menu 2 3", "choose menu 2 takes nothing after it, not \"3\""},
-      {"choose menu 9", "choose menu needs an item from 1 to 7, not \"9\""},
-      {"choose monitor colour x", "choose monitor colour takes nothing after it, not \"x\""},
-      {"choose size 4 6 7", "choose size 4 6 takes nothing after it, not \"7\""},
-      {"choose size 4 11", "choose size needs holes and colours from 1 to 10, not \"11\""},
-      {"choose frobs", "choose needs menu, monitor or size, not \"frobs\""},
-      {"count 5 6", "count 5 takes nothing after it, not \"6\""},
-      {"drag colour 1 to hole 2 line 1",
-       "drag colour 1 to hole 2 may add only row R (0 to 12), not \"line 1\""},
-      {"drag colour 1 to hole 2 row 13", "drag: row needs a number from 0 to 12, not \"13\""},
-      {"drag colour 1 to hole 2 row 3 x",
-       "drag colour 1 to hole 2 row 3 takes nothing after it, not \"x\""},
-      {"title now", "title takes nothing after it, not \"now\""},
+// A program's own lines: "jump N", row 4 of its table, N from 1 to 9.
+class JumpVocabulary final : public ScriptVocabulary {
+ public:
+  bool Knows(std::string_view command) const override { return command == "jump"; }
+  Result<Done> Read(std::string_view, std::string_view rest, Action& action) const override {
+    const auto n = ScriptNumber(TakeScriptWord(rest), 1, 9);
+    if (!n || !rest.empty()) return Failure("jump needs 1 to 9");
+    action.symbol = 4;
+    action.args = {static_cast<int>(*n), 0, 0};
+    return Done{};
+  }
+};
+
+TEST(ScriptReader, ReadsTheProgramsOwnLinesWithItsVocabularyOnly) {
+  const JumpVocabulary jump;
+  const auto script = ReadScript("move 1 2\n!jump  3 \n", &jump);
+  ASSERT_TRUE(script) << script.Why().message;
+  ASSERT_EQ(script->actions.size(), 2u);
+  const Action& a = script->actions[1];
+  EXPECT_EQ(a.kind, ActionKind::Symbol);
+  EXPECT_EQ(a.symbol, 4);
+  EXPECT_EQ(a.args, (std::array<int, 3>{3, 0, 0}));
+  EXPECT_EQ(a.line, 2);
+  EXPECT_TRUE(a.atOnce);
+
+  const std::tuple<const char*, const ScriptVocabulary*, std::string> refused[] = {
+      {"move 1 2\njump 10\n", &jump, "jump needs 1 to 9"},
+      {"move 1 2\njump 3\n", nullptr, "unknown action: \"jump\""},
+      {"move 1 2\nchoose menu 1\n", nullptr, "unknown action: \"choose\""},
+      {"move 1 2\ntitle\n", &jump, "unknown action: \"title\""},
   };
-  for (const auto& [source, message] : cases) {
-    const auto script = ReadScript(source);
-    ASSERT_FALSE(script) << source;
-    EXPECT_EQ(script.Why().message, message) << source;
+  for (const auto& [source, vocabulary, message] : refused) {
+    const auto read = ReadScript(source, vocabulary);
+    ASSERT_FALSE(read) << source;
+    EXPECT_EQ(read.Why().line, 2) << source;
+    EXPECT_EQ(read.Why().message, message) << source;
   }
 }
 
