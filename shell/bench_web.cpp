@@ -68,7 +68,7 @@ int main() {
   StrategyHooks* hooks = withHooks ? &boardHooks : nullptr;
 
   // The browser installs the optimised code of a hot function only when the program gives it
-  // its turn, as the game does at least every 10 ms while it plays: the series is played once so,
+  // its turn, as the game does every 20 ms while it plays: the series is played once so,
   // to warm up, then again from the same seed without a break, and timed.
   long tries = 0;
   double ms = 0;
@@ -85,7 +85,7 @@ int main() {
       } else {
         tries += RunStrategy2(holes, colours, secret, RandomBelow, hooks);
       }
-      if (warmUp && emscripten_get_now() - turn >= 10) {
+      if (warmUp && emscripten_get_now() - turn >= 20) {
         vk_page_wait(0);
         turn = emscripten_get_now();
       }

@@ -23,8 +23,11 @@ constexpr double TickPeriodMs = 1000.0 * TickNumerator / TickDenominator;
 // late: the tick starts again from now, so the music does not hurry to catch up.
 constexpr double MostTickBacklogMs = 250;
 // Work that goes on without waiting gives the browser its turn this often between its steps, so
-// that the page stays responsive and the pointer's events come in.
-constexpr double YieldIntervalMs = 10;
+// that the page stays responsive and the pointer's events come in: about once a frame. A turn
+// costs the work some milliseconds (the stack unwound and wound again, the browser's own tasks):
+// every 10 ms, a search at 10 x 10 took half as long again as without its hooks, every 20 ms a
+// quarter.
+constexpr double YieldIntervalMs = 20;
 // The longest wait of a read that may wait with nothing new.
 constexpr double WaitStepMs = 30;
 // A poll without events is answered from the clock as read this many polls before at most.
