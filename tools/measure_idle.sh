@@ -92,11 +92,14 @@ echo "== The game's wake-ups and processor time at each waiting screen, $seconds
 if await_screen intro 20; then
   deadline=$(($(now_ms) + 20000))
   until [ -n "$(creep_x)" ] || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.1; done
+  # The passes over a second, before the measure: over a longer while the line may have gone
+  # round its 800 pixels once more than the two places can tell.
   first=$(creep_x)
   first_us=$(now_us)
-  measure "intro card"
+  sleep 1
   last=$(creep_x)
   last_us=$(now_us)
+  measure "intro card"
   if [ -n "$first" ] && [ -n "$last" ]; then
     # The line creeps leftwards one pixel a pass from 800, wrapping at 0.
     awk -v a="$first" -v b="$last" -v us=$((last_us - first_us)) 'BEGIN {

@@ -52,7 +52,34 @@ window_session() {
   # test changes what another finds.
   export XDG_CONFIG_HOME=$work/config
 
+  unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION \
+    WAYLAND_DISPLAY
+  # SDL asks D-Bus for the session bus as its video starts: none here, and none started for us.
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
+  if [ "$build" = sanitized ]; then
+    # Mesa's software OpenGL leaves blocks behind when it is unloaded, and the leak check at the
+    # game's exit would report them as the game's: draw without OpenGL there.
+    export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  fi
+
+  # A server that a window manager cannot reach (seen once on two busy cores, the server gone
+  # or not serving) is started again, once.
+  local server
+  for server in 1 2; do
+    start_x_server && return 0
+    echo "the X server (start $server) served no window manager:" \
+      "$(head -c 300 "$work/xvfb.log")"
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  done
+  echo "FAIL: openbox did not start"
+  exit 1
+}
+
+# Starts a virtual X server and a window manager on it; false when the manager never came up.
+start_x_server() {
   # Xvfb finds a free display number itself and writes it to fd 3 once it accepts clients.
+  : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
@@ -65,15 +92,6 @@ window_session() {
     exit 1
   fi
   export DISPLAY=":$(head -n 1 "$work/display")"
-  unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION \
-    WAYLAND_DISPLAY
-  # SDL asks D-Bus for the session bus as its video starts: none here, and none started for us.
-  export DBUS_SESSION_BUS_ADDRESS=disabled:
-  if [ "$build" = sanitized ]; then
-    # Mesa's software OpenGL leaves blocks behind when it is unloaded, and the leak check at the
-    # game's exit would report them as the game's: draw without OpenGL there.
-    export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-  fi
 
   # On a loaded machine the window manager can take a while, or fail at its first start: it is
   # given 30 s, and started once more if it ended meanwhile.
@@ -90,8 +108,7 @@ window_session() {
     kill "$wm_pid" 2>/dev/null
     wait "$wm_pid" 2>/dev/null
   done
-  echo "FAIL: openbox did not start"
-  exit 1
+  return 1
 }
 
 # start NAME [VAR=VALUE...] -- [ARGS...]: runs the game in the background; its output goes to
