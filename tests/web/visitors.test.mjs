@@ -320,6 +320,9 @@ test('a page in a background tab calibrates once seen, and is silent while hidde
   // Hidden, the tune goes on in silence.
   await front.bringToFront();
   await until(page, (k) => k.hidden, undefined, 'the page hidden');
+  // The gain read back is the audio thread's: it shows the silence from its next block on, a
+  // moment later on a busy machine.
+  await until(page, (k) => !k.audible(), undefined, 'the page silent once hidden');
   const tones = (await record(page)).tones.length;
   let silent = true;
   await until(page, (k, n) => {
