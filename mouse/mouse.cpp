@@ -241,12 +241,7 @@ void NoteKept() {
   const MouseDriver& driver = Driver();
   const std::uint32_t kept = (driver.buttons[0].count > 0 ? DriverKeeps(LeftButton) : 0) |
                              (driver.buttons[1].count > 0 ? DriverKeeps(RightButton) : 0);
-  const std::uint32_t all = DriverKeeps(LeftButton | RightButton);
-  std::atomic<std::uint32_t>& word = ThePollWord();
-  std::uint32_t old = word.load(std::memory_order_relaxed);
-  while ((old & all) != kept &&
-         !word.compare_exchange_weak(old, (old & ~all) | kept, std::memory_order_relaxed)) {
-  }
+  SetPollBits(ThePollWord(), DriverKeeps(LeftButton | RightButton), kept);
 }
 
 ButtonPresses& ButtonOf(std::uint8_t mask) {

@@ -48,6 +48,14 @@ constexpr std::uint32_t HostWantsCall = 1u << 8;
 constexpr std::uint32_t DriverKeeps(int button) {
   return static_cast<std::uint32_t>(button) << 4;
 }
+// Sets the bits of `mask` in a poll word to `bits`, and leaves the others as whoever keeps them
+// left them; no store when they hold it already.
+inline void SetPollBits(std::atomic<std::uint32_t>& word, std::uint32_t mask, std::uint32_t bits) {
+  std::uint32_t old = word.load(std::memory_order_relaxed);
+  while ((old & mask) != bits &&
+         !word.compare_exchange_weak(old, (old & ~mask) | bits, std::memory_order_relaxed)) {
+  }
+}
 
 // The mouse cursor as the host draws it over the screen when it presents: 16 screen-mask words
 // then 16 cursor-mask words, bit 15 the leftmost pixel; each pixel becomes (screen AND mask)

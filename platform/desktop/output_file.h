@@ -6,6 +6,9 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
+
+class DescriptorBuffer;
 
 // Opens `path` for writing, made (mode 0666 less the umask) or emptied, not inherited by other
 // programs. A FIFO is opened without waiting for a reader: with none, it fails with ENXIO. Gives
@@ -32,7 +35,8 @@ class OutputFile {
   int Error() const;
 
  private:
-  class Buffer;
-  std::unique_ptr<Buffer> buffer_;
+  const int fd_;
+  std::vector<char> space_;
+  std::unique_ptr<DescriptorBuffer> buffer_;
   std::ostream stream_;
 };

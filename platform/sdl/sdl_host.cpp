@@ -431,13 +431,8 @@ void SdlHost::PumpIfDue() {
 }
 
 void SdlHost::NoteButtons() {
-  const auto buttons = static_cast<std::uint32_t>(pointer_.ButtonsAstir());
-  std::atomic<std::uint32_t>& word = ProgramPollWord();
-  std::uint32_t old = word.load(std::memory_order_relaxed);
-  const std::uint32_t mask = LeftButton | RightButton;
-  while ((old & mask) != buttons &&
-         !word.compare_exchange_weak(old, (old & ~mask) | buttons, std::memory_order_relaxed)) {
-  }
+  SetPollBits(ProgramPollWord(), LeftButton | RightButton,
+              static_cast<std::uint32_t>(pointer_.ButtonsAstir()));
 }
 
 std::atomic<std::uint32_t>& SdlHost::PollWord() {

@@ -281,10 +281,8 @@ void WebHost::BetweenSteps() {
 }
 
 void WebHost::NoteButtons() {
-  const auto buttons = static_cast<std::uint32_t>(pointer_.ButtonsAstir());
-  const std::uint32_t mask = LeftButton | RightButton;
-  pollWord_.store((pollWord_.load(std::memory_order_relaxed) & ~mask) | buttons,
-                  std::memory_order_relaxed);
+  SetPollBits(pollWord_, LeftButton | RightButton,
+              static_cast<std::uint32_t>(pointer_.ButtonsAstir()));
 }
 
 void WebHost::MovePointer(int x, int y) {

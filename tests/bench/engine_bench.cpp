@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/bench_games.h"
 #include "engine/strategy1.h"
 #include "engine/strategy2.h"
 #include "platform/random.h"
@@ -11,33 +12,9 @@
 
 namespace {
 
-struct Game {
-  Code secret;
-  Code first;
-  ColourOrder order;
-};
-
-std::vector<Game> MakeGames(int holes, int colours, int count) {
-  RandomGenerator random(static_cast<std::uint64_t>(holes * 100 + colours));
-  const RandomDraw draw = [&](int n) { return random.Below(n); };
-  std::vector<Game> games(count);
-  for (Game& game : games) {
-    game.secret = MakeSecret(holes, colours, draw);
-    game.first = MakeSecret(holes, colours, draw);
-    game.order = MakeColourOrder(colours, draw);
-  }
-  return games;
-}
-
 // The games of a size: fewer on the sizes where one game takes long.
 int GamesFor(int holes, int colours) {
   return holes * colours >= 64 ? 8 : 32;
-}
-
-Code AllOnes(int holes) {
-  Code code;
-  for (int i = 1; i <= holes; ++i) code[i] = 1;
-  return code;
 }
 
 struct GuessRecorder : StrategyHooks {
@@ -80,9 +57,9 @@ void ScoreGuesses(benchmark::State& state) {
 
 template <bool Reference>
 void Strategy1(benchmark::State& state, int holes, int colours) {
-  const std::vector<Game> games = MakeGames(holes, colours, GamesFor(holes, colours));
+  const std::vector<BenchGame> games = MakeBenchGames(holes, colours, GamesFor(holes, colours));
   for (auto _ : state) {
-    for (const Game& game : games) {
+    for (const BenchGame& game : games) {
       if constexpr (Reference) {
         benchmark::DoNotOptimize(reference::PlayStrategy1(holes, colours, game.secret, game.first));
       } else {
@@ -90,7 +67,7 @@ void Strategy1(benchmark::State& state, int holes, int colours) {
       }
     }
   }
-  for (const Game& game : games) {
+  for (const BenchGame& game : games) {
     GuessRecorder fast;
     PlayStrategy1(holes, colours, game.secret, game.first, &fast);
     if (!SameGuesses(fast.guesses,
@@ -103,9 +80,9 @@ void Strategy1(benchmark::State& state, int holes, int colours) {
 
 template <bool Reference>
 void Strategy2(benchmark::State& state, int holes, int colours) {
-  const std::vector<Game> games = MakeGames(holes, colours, GamesFor(holes, colours));
+  const std::vector<BenchGame> games = MakeBenchGames(holes, colours, GamesFor(holes, colours));
   std::vector<std::vector<Code>> fastGuesses;
-  for (const Game& game : games) {
+  for (const BenchGame& game : games) {
     GuessRecorder fast;
     PlayStrategy2(holes, colours, game.secret, AllOnes(holes), game.order, &fast);
     fastGuesses.push_back(fast.guesses);
@@ -113,7 +90,7 @@ void Strategy2(benchmark::State& state, int holes, int colours) {
   bool same = true;
   for (auto _ : state) {
     for (std::size_t i = 0; i < games.size(); ++i) {
-      const Game& game = games[i];
+      const BenchGame& game = games[i];
       if constexpr (Reference) {
         const std::vector<Code> guesses =
             reference::PlayStrategy2(holes, colours, game.secret, AllOnes(holes), game.order);
@@ -136,9 +113,9 @@ void Strategy1_Path(benchmark::State& state) {
     return;
   }
   const FilterPath path = paths[state.range(0)];
-  const std::vector<Game> games = MakeGames(9, 3, GamesFor(9, 3));
+  const std::vector<BenchGame> games = MakeBenchGames(9, 3, GamesFor(9, 3));
   for (auto _ : state) {
-    for (const Game& game : games) {
+    for (const BenchGame& game : games) {
       benchmark::DoNotOptimize(PlayStrategy1By(path, 9, 3, game.secret, game.first));
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_games.h"
 #include "engine/strategy2.h"
 #include "modes/strategy_board.h"
 #include "mouse/mouse.h"
@@ -20,31 +21,6 @@
 #include "platform/sdl/sdl_host.h"
 
 namespace {
-
-struct Game {
-  Code secret;
-  Code first;
-  ColourOrder order;
-};
-
-// The games of engine_bench at the same size: the same seed, the same draws.
-std::vector<Game> MakeGames(int holes, int colours, int count) {
-  RandomGenerator random(static_cast<std::uint64_t>(holes * 100 + colours));
-  const RandomDraw draw = [&](int n) { return random.Below(n); };
-  std::vector<Game> games(count);
-  for (Game& game : games) {
-    game.secret = MakeSecret(holes, colours, draw);
-    game.first = MakeSecret(holes, colours, draw);
-    game.order = MakeColourOrder(colours, draw);
-  }
-  return games;
-}
-
-Code AllOnes(int holes) {
-  Code code;
-  for (int i = 1; i <= holes; ++i) code[i] = 1;
-  return code;
-}
 
 // The window's host, made once for the whole run as the game makes it once, muted; with a
 // display, its window open.
@@ -74,11 +50,11 @@ void Play(benchmark::State& state, int holes, int colours, bool hooked, bool win
     return;
   }
   WindowHost(window);
-  const std::vector<Game> games = MakeGames(holes, colours, 8);
+  const std::vector<BenchGame> games = MakeBenchGames(holes, colours, 8);
   BoardSearchHooks hooks;
   int tries = 0;
   for (auto _ : state) {
-    for (const Game& game : games) {
+    for (const BenchGame& game : games) {
       tries += PlayStrategy2(holes, colours, game.secret, AllOnes(holes), game.order,
                              hooked ? &hooks : nullptr);
     }

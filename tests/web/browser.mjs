@@ -63,6 +63,26 @@ export async function openPage(session, query = '', viewport = {width: 1300, hei
   return {page, problems};
 }
 
+// From the monitor-type screen to the menu, by a click on "Color Monitor" as a visitor makes it.
+export async function clickToMenu(page) {
+  await page.waitForFunction(() => window.vorlenKesh?.screen === 'monitor', {timeout: 60000});
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width};
+  });
+  const scale = rect.width / 640;
+  await page.mouse.click(rect.left + 100.5 * scale, rect.top + 220.5 * scale);
+  await page.waitForFunction(() => window.vorlenKesh?.screen === 'menu', {timeout: 60000});
+}
+
+// A reader of the page's main-thread task time so far, in seconds (the browser's own metric).
+export async function taskTimeOf(page) {
+  const client = await page.createCDPSession();
+  await client.send('Performance.enable');
+  return async () => (await client.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+}
+
 // The problems the page's console reports from now on.
 export function watch(page) {
   const problems = [];

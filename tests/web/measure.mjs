@@ -9,7 +9,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import {openPage, startBrowser} from './browser.mjs';
+import {clickToMenu, openPage, startBrowser, taskTimeOf} from './browser.mjs';
 
 const argv = process.argv.slice(2);
 const quick = argv[0] === '--quick';
@@ -51,18 +51,8 @@ try {
   // Idle at the menu: the page's main-thread task time over 10 s.
   {
     const {page} = await openPage(session, 'introoff&endoff&mute');
-    await page.waitForFunction(() => window.vorlenKesh?.screen === 'monitor', {timeout: 60000});
-    const rect = await page.evaluate(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
-      return {left: r.left, top: r.top, width: r.width};
-    });
-    const scale = rect.width / 640;
-    await page.mouse.click(rect.left + 100.5 * scale, rect.top + 220.5 * scale);
-    await page.waitForFunction(() => window.vorlenKesh?.screen === 'menu', {timeout: 60000});
-    const client = await page.createCDPSession();
-    await client.send('Performance.enable');
-    const task = async () => (await client.send('Performance.getMetrics')).metrics
-        .find((m) => m.name === 'TaskDuration').value;
+    await clickToMenu(page);
+    const task = await taskTimeOf(page);
     const before = await task();
     const start = Date.now();
     await new Promise((resolve) => setTimeout(resolve, IdleMs));

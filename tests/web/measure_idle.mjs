@@ -3,7 +3,7 @@
 // loads. tools/measure_web_idle.sh builds the page and runs it.
 //
 //   node measure_idle.mjs PAGE_DIR [LOADS]
-import {openPage, startBrowser} from './browser.mjs';
+import {clickToMenu, startBrowser, taskTimeOf} from './browser.mjs';
 
 const [pageDir, loads = '3'] = process.argv.slice(2);
 const Seconds = 10;
@@ -35,18 +35,8 @@ try {
     await page.setViewport({width: 1300, height: 1000});
     await page.evaluateOnNewDocument(countWakes);
     await page.goto(`${session.base}?introoff&endoff&mute`);
-    await page.waitForFunction(() => window.vorlenKesh?.screen === 'monitor', {timeout: 60000});
-    const rect = await page.evaluate(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
-      return {left: r.left, top: r.top, width: r.width};
-    });
-    const scale = rect.width / 640;
-    await page.mouse.click(rect.left + 100.5 * scale, rect.top + 220.5 * scale);
-    await page.waitForFunction(() => window.vorlenKesh?.screen === 'menu', {timeout: 60000});
-    const client = await page.createCDPSession();
-    await client.send('Performance.enable');
-    const task = async () => (await client.send('Performance.getMetrics')).metrics
-        .find((m) => m.name === 'TaskDuration').value;
+    await clickToMenu(page);
+    const task = await taskTimeOf(page);
     const wakes = () => page.evaluate(() => window.testWakes);
     const busyBefore = await task(), wakesBefore = await wakes(), start = Date.now();
     await new Promise((resolve) => setTimeout(resolve, Seconds * 1000));
