@@ -121,7 +121,9 @@ class Search {
     pinsAt_[0] = W::Fill(0);
     open_[0] = W::Fill(holes_);
     std::memset(forbidden_[0], 0, sizeof forbidden_[0]);
-    return Saturate(0, 0, 0) && Extend(1);
+    const bool found = Saturate(0, 0, 0) && Extend(1);
+    if constexpr (WithHooks) quiet_.Give(hooks_);
+    return found;
   }
 
   const Code& Result() const { return code_; }
@@ -144,7 +146,7 @@ class Search {
     const W& pinsOpen = pinsOpen_[pos];
     for (int i = 1; i <= colours_; ++i) {
       if constexpr (WithHooks) {
-        if (watch_.Asks()) hooks_->AtSearchNode();
+        quiet_.Look(watch_, hooks_);
       }
       const int colour = order_[i];
       if ((forbiddenHere >> colour) & 1) continue;
@@ -214,6 +216,7 @@ class Search {
   const ColourOrder& order_;
   StrategyHooks* const hooks_;
   const NodeWatch watch_;
+  QuietNodeCount quiet_;
   const std::uint32_t active_;
   const std::uint16_t allColours_;
   // The earlier guesses by lane: their pegs by position and their counts by colour.

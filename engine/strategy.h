@@ -23,6 +23,10 @@ class StrategyHooks {
   // right button's news are kept.)
   const std::atomic<std::uint32_t>* nodeWord = nullptr;
   std::uint32_t nodeMask = 0;
+  // The nodes at which the word did not ask, counted by the search and given before its next
+  // AtSearchNode and at its end: a host whose time passes with every look at the button (the
+  // headless runner) lets it pass for them.
+  virtual void QuietNodes(std::uint64_t nodes) { (void)nodes; }
 
   // When the consistent-code search finds that no code agrees with the answers.
   virtual void NoCodePossible() {}
@@ -48,4 +52,28 @@ class NodeWatch {
   static inline const std::atomic<std::uint32_t> Always{~0u};
   const std::atomic<std::uint32_t>* const word_;
   const std::uint32_t mask_;
+};
+
+// The nodes a search passed without calling its hooks, kept for the hooks' QuietNodes.
+class QuietNodeCount {
+ public:
+  // The search's look at a node: AtSearchNode where the watch asks (the quiet nodes before it
+  // given first), else one more quiet node.
+  void Look(const NodeWatch& watch, StrategyHooks* hooks) {
+    if (!watch.Asks()) {
+      ++nodes_;
+      return;
+    }
+    Give(hooks);
+    hooks->AtSearchNode();
+  }
+  // At the search's end.
+  void Give(StrategyHooks* hooks) {
+    if (nodes_ == 0) return;
+    hooks->QuietNodes(nodes_);
+    nodes_ = 0;
+  }
+
+ private:
+  std::uint64_t nodes_ = 0;
 };

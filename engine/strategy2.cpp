@@ -70,7 +70,11 @@ class Search {
   Search(const Search&) = delete;
   Search& operator=(const Search&) = delete;
 
-  bool Run() { return Extend(1); }
+  bool Run() {
+    const bool found = Extend(1);
+    if constexpr (WithHooks) quiet_.Give(hooks_);
+    return found;
+  }
   const Code& Result() const { return code_; }
 
  private:
@@ -83,7 +87,7 @@ class Search {
     const NodeWatch watch = watch_;
     for (int i = 1; i <= colours_; ++i) {
       if constexpr (WithHooks) {
-        if (watch.Asks()) hooks_->AtSearchNode();
+        quiet_.Look(watch, hooks_);
       }
       const int colour = order_[i];
       if (!Plausible(colour, pos)) continue;
@@ -131,6 +135,7 @@ class Search {
   const ColourOrder& order_;
   StrategyHooks* const hooks_;
   const NodeWatch watch_;
+  QuietNodeCount quiet_;
   std::array<std::int8_t, BytesPerEarlier * InPlaceEarlier> inPlace_;
   std::vector<std::int8_t> more_;
   // By position (or colour), then by earlier attempt, so that one node reads adjacent entries.

@@ -66,6 +66,10 @@ void BoardSearchHooks::AtSearchNode() {
   if (!ButtonUpNow(RightButtonMask)) EndFromWork(1);
 }
 
+void BoardSearchHooks::QuietNodes(std::uint64_t nodes) {
+  QuietLooks(nodes);
+}
+
 void BoardSearchHooks::Turn(int attempt, const Code& guess, Answer answer) {
   (void)attempt;
   (void)guess;

@@ -34,6 +34,7 @@ class BoardSearchHooks : public StrategyHooks {
  public:
   BoardSearchHooks();
   void AtSearchNode() override;
+  void QuietNodes(std::uint64_t nodes) override;
   void NoCodePossible() override;
   void Turn(int attempt, const Code& guess, Answer answer) override;
 };

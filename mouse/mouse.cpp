@@ -82,6 +82,14 @@ struct ButtonPresses {
 };
 
 struct MouseDriver {
+  MouseDriver() { cursor.shape = ArrowShape; }
+
+  // No button down, no press kept, none shown: a look at the buttons finds nothing to do.
+  bool Idle() const {
+    return down == 0 && buttons[0].count == 0 && buttons[1].count == 0 && !buttons[0].hasShown &&
+           !buttons[1].hasShown;
+  }
+
   // Show and hide are counted: the cursor shows at 0, and a show never raises it above 0.
   int visibility = -1;
   CursorOverlay cursor;
@@ -102,11 +110,7 @@ struct MouseDriver {
 };
 
 MouseDriver& Driver() {
-  static MouseDriver driver = [] {
-    MouseDriver fresh;
-    fresh.cursor.shape = ArrowShape;
-    return fresh;
-  }();
+  static MouseDriver driver;
   return driver;
 }
 
@@ -188,7 +192,8 @@ enum class Reading {
 // at the buttons of `mask` finds their presses, and lets go of the presses of the other buttons
 // that no look at their own button found and that ended before it: a click the program was not
 // looking for is over.
-void Read(Reading reading, std::uint8_t mask) {
+// Returns false when it found nothing new: no change reported, and the driver idle.
+bool Read(Reading reading, std::uint8_t mask) {
   MouseDriver& driver = Driver();
   ++driver.reads;
   // The host sleeps until it has news; the driver's own news since the last such read (a press
@@ -199,15 +204,27 @@ void Read(Reading reading, std::uint8_t mask) {
     driver.reportedAtWait = driver.reported;
   }
   const PointerState now = TheHost().ReadPointer(wait);
-  driver.pointer = {static_cast<std::int16_t>(now.x), static_cast<std::int16_t>(now.y)};
+  const MousePoint point{static_cast<std::int16_t>(now.x), static_cast<std::int16_t>(now.y)};
+  driver.pointer = point;
   ButtonChange change;
-  while (TheHost().TakeButtonChange(change)) Apply(change, true);
+  bool reported = false;
+  while (TheHost().TakeButtonChange(change)) {
+    Apply(change, true);
+    reported = true;
+  }
   driver.down = now.buttons & (LeftButton | RightButton);
-  // The block as function 3 leaves it.
+  // The block as function 3 leaves it (from the values read, not from the driver's copy just
+  // stored in halves, which a whole load would wait for).
   MouseRegs.ax = 3;
   MouseRegs.bx = static_cast<std::uint16_t>(driver.down);
-  MouseRegs.cx = static_cast<std::uint16_t>(driver.pointer.x);
-  MouseRegs.dx = static_cast<std::uint16_t>(driver.pointer.y);
+  MouseRegs.cx = static_cast<std::uint16_t>(point.x);
+  MouseRegs.dx = static_cast<std::uint16_t>(point.y);
+  // With nothing held, kept or shown, the looks below find nothing (the search's look at every
+  // node, most often).
+  if (!reported && driver.Idle()) {
+    NoteKept();
+    return false;
+  }
   for (std::size_t i = 0; i < driver.buttons.size(); ++i) {
     ButtonPresses& button = driver.buttons[i];
     // A change the host did not report: the button changed between the reads, where the pointer
@@ -234,13 +251,18 @@ void Read(Reading reading, std::uint8_t mask) {
     }
   }
   NoteKept();
+  return true;
 }
 
-// The buttons the driver keeps a press of, in the host's poll word for a quick look.
+// The buttons the driver keeps or shows a press of, in the host's poll word for a quick look: a
+// look at the buttons would still have something to do with them.
 void NoteKept() {
   const MouseDriver& driver = Driver();
-  const std::uint32_t kept = (driver.buttons[0].count > 0 ? DriverKeeps(LeftButton) : 0) |
-                             (driver.buttons[1].count > 0 ? DriverKeeps(RightButton) : 0);
+  const auto keeps = [](const ButtonPresses& button) {
+    return button.count > 0 || button.hasShown;
+  };
+  const std::uint32_t kept = (keeps(driver.buttons[0]) ? DriverKeeps(LeftButton) : 0) |
+                             (keeps(driver.buttons[1]) ? DriverKeeps(RightButton) : 0);
   SetPollBits(ThePollWord(), DriverKeeps(LeftButton | RightButton), kept);
 }
 
@@ -346,9 +368,16 @@ bool ButtonUp(std::uint8_t mask) {
 
 bool ButtonUpNow(std::uint8_t mask) {
   // A quick look answers while nothing can be new: the search asks at every node.
-  if (!ButtonNewsNow(mask)) return true;
-  Read(Reading::Working, mask);
+  if (!ButtonNewsNow(mask)) {
+    QuietLooks(1);
+    return true;
+  }
+  if (!Read(Reading::Working, mask)) return true;
   return !Pressed(mask);
+}
+
+void QuietLooks(std::uint64_t looks) {
+  TheHost().QuietPolls(looks);
 }
 
 std::int16_t PressX(std::uint8_t mask) {

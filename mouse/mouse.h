@@ -68,6 +68,10 @@ constexpr std::uint32_t NewsOf(std::uint8_t mask) {
 inline bool ButtonNewsNow(std::uint8_t mask) {
   return (ThePollWord().load(std::memory_order_relaxed) & NewsOf(mask)) != 0;
 }
+// Looks as ButtonUpNow makes them that the poll word answered, made without a call and counted
+// by the one who made them (the search, at its nodes): a host whose time passes with every read
+// lets it pass for them.
+void QuietLooks(std::uint64_t looks);
 // Where the press of the button shown (or, with none shown, the next one) is to be judged: a tap
 // where it was made; a press the host told of, where it was made, however long it is held and
 // wherever it moved since (a press that moves at once picks up what it came on, and a press held

@@ -110,9 +110,14 @@ class Host {
   // test of the right button at every node of the search): while it holds none of the bits the
   // poll asks about, nothing has changed and the host is not called. The host writes its bits
   // from whichever of its threads takes in its events or keeps its time; the driver writes its
-  // own. A host that keeps none (the headless runner, whose time passes with every read) gives a
-  // word that always asks to be called.
+  // own. A host that keeps none gives a word that always asks to be called. (The headless
+  // runner's word asks while its input could change at the next read; its time passes for the
+  // polls the word answered through QuietPolls.)
   virtual std::atomic<std::uint32_t>& PollWord();
+  // Polls made while working that the poll word answered, without a call, counted by whoever
+  // made them (the search counts its nodes): a host whose time passes with every read (the
+  // headless runner) lets it pass for them, as for reads that found nothing new.
+  virtual void QuietPolls(std::uint64_t polls) { (void)polls; }
   // Called by work that goes on without waiting, between two of its steps (the strategies after
   // each guess): the host may take in its events, show the picture and, where it shares its
   // thread with a page, give the page its turn now and then. It never waits for input.

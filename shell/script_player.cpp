@@ -155,6 +155,25 @@ void ScriptPlayer::AtRead(HeadlessHost& machine) {
   if (readsSinceAction_ >= ReadsBetweenActions && !sourceLeft) Halt(ExitScriptRunOut);
 }
 
+// While an await waits for a text none of those drawn since has met, and its limit is still
+// ahead: its reads only count until a text comes. (Waits and the reads between two actions are
+// left to the reads themselves.)
+std::int64_t ScriptPlayer::QuietReads(const HeadlessHost& machine) const {
+  if (next_ >= script_.actions.size() || script_.actions[next_].kind != ActionKind::Await ||
+      !recentTexts_.empty()) {
+    return 0;
+  }
+  // The reads at now + k steps that are within the limit.
+  const std::int64_t ahead = armedAt_ + AwaitLimitMicroseconds - machine.ElapsedMicroseconds();
+  return std::max<std::int64_t>(0, ahead / WorkingReadMicroseconds);
+}
+
+void ScriptPlayer::CountQuietReads(std::int64_t reads) {
+  // As AtRead counts: up to one past the reads between two actions.
+  readsSinceAction_ =
+      static_cast<int>(std::min<std::int64_t>(readsSinceAction_ + reads, ReadsBetweenActions + 1));
+}
+
 void ScriptPlayer::ExpandSymbol(const HeadlessHost& machine) {
   const Action symbolic = script_.actions[next_];
   std::string error = "a line in the game's terms needs the game's screens";

@@ -59,6 +59,8 @@ class ScriptPlayer final : public InputSource {
   void SetActionSource(std::unique_ptr<ActionSource> source, std::int64_t events);
 
   void AtRead(HeadlessHost& machine) override;
+  std::int64_t QuietReads(const HeadlessHost& machine) const override;
+  void CountQuietReads(std::int64_t reads) override;
   void TextDrawn(std::string_view text) override;
   void Finished(int code) override;
 

@@ -19,10 +19,6 @@ namespace {
 
 constexpr std::int64_t MicrosecondsPerHundredth = 10000;
 constexpr std::int64_t MicrosecondsPerDay = std::int64_t{HundredthsPerDay} * 10000;
-// What one read of the input costs in virtual time: a waiting loop lets a millisecond pass, a
-// poll made while working (the search's test of the right button) much less.
-constexpr std::int64_t WaitingReadMicroseconds = 1000;
-constexpr std::int64_t WorkingReadMicroseconds = 10;
 
 // Reads of the input so far, for the watchdog of random play, which looks from another thread;
 // it outlives the host.
@@ -52,8 +48,7 @@ Result<Done> HeadlessHost::OpenScreen() {
   return Done{};
 }
 
-void HeadlessHost::Advance(std::int64_t microseconds) {
-  const std::int64_t target = elapsed_ + microseconds;
+void HeadlessHost::RunTicksTo(std::int64_t target) {
   // The tick runs at its own moments, inside the time that passes.
   while (nextTickAt_ <= target) {
     ++ticks_;
@@ -62,6 +57,10 @@ void HeadlessHost::Advance(std::int64_t microseconds) {
     if (tickHandler_) tickHandler_();
   }
   elapsed_ = target;
+}
+
+void HeadlessHost::Advance(std::int64_t microseconds) {
+  RunTicksTo(elapsed_ + microseconds);
   if (!ending_ && elapsed_ - lastReadAt_ > HangLimitMicroseconds) {
     ending_ = true;
     std::cerr << "vorlen-kesh-headless: the program read no input for "
@@ -90,7 +89,10 @@ void HeadlessHost::TextDrawn(int x, int y, int colour, std::string_view text) {
           std::to_string(view.top) + ' ' + std::to_string(view.right) + ' ' +
           std::to_string(view.bottom));
   }
-  if (source_) source_->TextDrawn(text);
+  if (source_) {
+    source_->TextDrawn(text);
+    NotePollWord();
+  }
 }
 
 void HeadlessHost::OnRead(bool waiting) {
@@ -98,7 +100,44 @@ void HeadlessHost::OnRead(bool waiting) {
   lastReadAt_ = elapsed_;
   // This thread alone writes it: a plain store, not a locked add, at every read.
   ReadCount.store(ReadCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  if (source_) source_->AtRead(*this);
+  if (source_) {
+    source_->AtRead(*this);
+    NotePollWord();
+  }
+}
+
+void HeadlessHost::PassQuietReads(std::int64_t reads) {
+  RunTicksTo(elapsed_ + reads * WorkingReadMicroseconds);
+  lastReadAt_ = elapsed_;
+  ReadCount.store(ReadCount.load(std::memory_order_relaxed) + static_cast<std::uint64_t>(reads),
+                  std::memory_order_relaxed);
+  if (source_) source_->CountQuietReads(reads);
+}
+
+// Each poll is a read made while working: those the source foresaw it would only count pass
+// together; the first one it did not is made as a read (it may end the run at an await's limit).
+void HeadlessHost::QuietPolls(std::uint64_t polls) {
+  while (polls > 0) {
+    const std::uint64_t quiet =
+        source_ ? static_cast<std::uint64_t>(std::max<std::int64_t>(0, source_->QuietReads(*this)))
+                : polls;
+    if (quiet > 0) {
+      const std::uint64_t passing = std::min(polls, quiet);
+      PassQuietReads(static_cast<std::int64_t>(passing));
+      polls -= passing;
+      continue;
+    }
+    OnRead(false);
+    --polls;
+  }
+}
+
+void HeadlessHost::NotePollWord() {
+  // With nothing the source could do but count, a poll need not call.
+  const bool quiet = source_ == nullptr || source_->QuietReads(*this) > 0;
+  const auto down = static_cast<std::uint32_t>(pointer_.buttons & (LeftButton | RightButton));
+  SetPollBits(pollWord_, HostWantsCall | LeftButton | RightButton,
+              (quiet ? 0u : HostWantsCall) | down);
 }
 
 void HeadlessHost::PutPointer(int x, int y) {

@@ -31,6 +31,11 @@ std::uint64_t InputReadsSoFar();
 // virtual clock can reach.
 std::int64_t TickMicroseconds(std::int64_t tick);
 
+// What one read of the input costs in virtual time: a waiting loop lets a millisecond pass, a
+// poll made while working (the search's test of the right button) much less.
+constexpr std::int64_t WaitingReadMicroseconds = 1000;
+constexpr std::int64_t WorkingReadMicroseconds = 10;
+
 // Exit statuses of the runner besides the program's own.
 constexpr int ExitUsage = 2;
 constexpr int ExitScriptRunOut = 3;
@@ -49,6 +54,16 @@ class InputSource {
   // At every read of the input, the mouse's or the keyboard's, once the read's virtual time has
   // passed: the source may act on the machine now (move the pointer, press, type, ...).
   virtual void AtRead(HeadlessHost& machine) = 0;
+  // How many of the next reads, from now on, would find nothing to do but count themselves if
+  // they came as polls made while working (WorkingReadMicroseconds apart, with nothing drawn and
+  // no other time passing), and could do nothing else once a text is drawn: while it is more
+  // than none, the host's poll word does not ask, the polls go without a call, and the host gives
+  // their count with CountQuietReads instead of calling AtRead for each.
+  virtual std::int64_t QuietReads(const HeadlessHost& machine) const {
+    (void)machine;
+    return 0;
+  }
+  virtual void CountQuietReads(std::int64_t reads) { (void)reads; }
   // Every text the program draws with OutTextXY.
   virtual void TextDrawn(std::string_view text) { (void)text; }
   // As the program ends, with its exit status.
@@ -67,6 +82,8 @@ class HeadlessHost final : public Host {
   void SetCursor(const CursorOverlay& cursor) override { cursor_ = cursor; }
 
   PointerState ReadPointer(bool mayWait) override;
+  std::atomic<std::uint32_t>& PollWord() override { return pollWord_; }
+  void QuietPolls(std::uint64_t polls) override;
   void MovePointer(int x, int y) override;
   void ConfinePointer(const ScreenRect& area) override;
   int ReadKey() override;
@@ -90,7 +107,10 @@ class HeadlessHost final : public Host {
 
   [[noreturn]] void End(int code) override;
 
-  void SetInputSource(InputSource* source) { source_ = source; }
+  void SetInputSource(InputSource* source) {
+    source_ = source;
+    NotePollWord();
+  }
   // After each text line, a textbox line with the text's box and its viewport.
   void TraceTextBoxes(bool on) { traceBoxes_ = on; }
 
@@ -108,19 +128,32 @@ class HeadlessHost final : public Host {
   int EntryRow() const { return entryRow_; }
   // The pointer goes to (x, y), kept inside the confinement as the driver would.
   void PutPointer(int x, int y);
-  void PressButtons(int buttons) { pointer_.buttons |= buttons; }
-  void ReleaseButtons(int buttons) { pointer_.buttons &= ~buttons; }
+  void PressButtons(int buttons) {
+    pointer_.buttons |= buttons;
+    NotePollWord();
+  }
+  void ReleaseButtons(int buttons) {
+    pointer_.buttons &= ~buttons;
+    NotePollWord();
+  }
   void TypeKeys(const std::vector<int>& keys);
   // A line of the trace, after the virtual time.
   void Trace(const std::string& line);
 
  private:
   void Advance(std::int64_t microseconds);
+  // Runs the ticks up to `target`, each at its moment, and stops the clock there.
+  void RunTicksTo(std::int64_t target);
   void OnRead(bool waiting);
+  // Reads the source foresaw it would only count (QuietReads): their time passes, with its ticks.
+  void PassQuietReads(std::int64_t reads);
+  // The buttons down and whether a poll must call, in the poll word.
+  void NotePollWord();
   void TextDrawn(int x, int y, int colour, std::string_view text);
   void Clamp();
 
   InputSource* source_ = nullptr;
+  std::atomic<std::uint32_t> pollWord_{HostWantsCall};
 
   std::int64_t startMicroseconds_;
   std::int64_t elapsed_ = 0;

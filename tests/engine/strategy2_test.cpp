@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/impossible_state.h"
 #include "platform/random.h"
@@ -134,10 +135,15 @@ TEST(FindConsistentCode, AHookWithANodeWordIsCalledOnlyAtTheNodesWhereTheWordAsk
     struct Counting : StrategyHooks {
       std::atomic<std::uint32_t> word{0};
       long calls = 0;
+      // The nodes passed without a call, and their count when each call came.
+      long quietNodes = 0;
+      std::vector<long> quietAtCalls;
       void AtSearchNode() override {
+        quietAtCalls.push_back(quietNodes);
         // After ten calls the word asks no more.
         if (++calls == 10) word = 0;
       }
+      void QuietNodes(std::uint64_t nodes) override { quietNodes += static_cast<long>(nodes); }
     };
     GuessTable table;
     AnswerLog log;
@@ -153,6 +159,9 @@ TEST(FindConsistentCode, AHookWithANodeWordIsCalledOnlyAtTheNodesWhereTheWordAsk
     quiet.word = 1;  // no bit of the mask
     FindConsistentCode(2, order, table, log, size.holes, size.colours, &quiet);
     EXPECT_EQ(quiet.calls, 0) << size.holes << " holes";
+    // Every node is counted, called or not: a host whose time passes with each look sees them all.
+    EXPECT_EQ(quiet.quietNodes, every.calls) << size.holes << " holes";
+    EXPECT_EQ(every.quietNodes, 0) << size.holes << " holes";
     Counting asking;
     asking.nodeWord = &asking.word;
     asking.nodeMask = 2;
@@ -160,6 +169,9 @@ TEST(FindConsistentCode, AHookWithANodeWordIsCalledOnlyAtTheNodesWhereTheWordAsk
     const bool found = FindConsistentCode(2, order, table, log, size.holes, size.colours, &asking);
     EXPECT_TRUE(found);
     EXPECT_EQ(asking.calls, std::min(every.calls, 10L)) << size.holes << " holes";
+    // The first ten nodes called, the quiet ones after them given by the search's end.
+    EXPECT_EQ(asking.quietAtCalls, std::vector<long>(10, 0)) << size.holes << " holes";
+    EXPECT_EQ(asking.calls + asking.quietNodes, every.calls) << size.holes << " holes";
     EXPECT_GT(every.calls, 10) << size.holes << " holes";
   }
 }

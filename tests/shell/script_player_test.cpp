@@ -195,6 +195,74 @@ TEST_F(HeadlessHostTest, ASourceTakesOverWhenTheScriptIsOverAndGivesItsEventsAtT
       ::testing::ExitedWithCode(ExitScriptRunOut), "");
 }
 
+// The search's looks that the poll word answered without a call pass as reads that found
+// nothing new: the same virtual time, the same ticks at the same moments, and the script's next
+// action at the same read as when every look is a read.
+TEST_F(HeadlessHostTest, PollsTheWordAnsweredPassAsReads) {
+  OpenTestGraphics();
+  const std::string script = "await Go\n!move 1 0\nawait Go\nmove 2 0\n";
+  static HeadlessHost* ticking;
+  const auto run = [&](bool quietPolls) {
+    Start(script);
+    ticking = host.get();
+    host->SetTickHandler([] { ticking->Trace("tick"); });
+    std::vector<std::string> seen;
+    const auto note = [&] {
+      seen.push_back(std::to_string(host->ElapsedMicroseconds()) + " x " +
+                     std::to_string(host->Pointer().x));
+    };
+    const auto look = [&](std::uint64_t polls) {
+      // What a search does: the word's answer, then a call only where it asks.
+      for (std::uint64_t i = 0; i < polls; ++i) {
+        const bool asks = (host->PollWord().load() & HostWantsCall) != 0;
+        if (quietPolls && !asks) {
+          host->QuietPolls(1);
+        } else {
+          host->ReadPointer(false);
+        }
+      }
+      note();
+    };
+    // Waiting for a text that has not come: a poll need not call.
+    look(3);
+    EXPECT_EQ(host->PollWord().load() & HostWantsCall, 0u);
+    OutTextXY(10, 10, "Go");
+    EXPECT_NE(host->PollWord().load() & HostWantsCall, 0u);
+    look(2);
+    // A search long enough for ticks, while the next await waits.
+    look(20000);
+    if (quietPolls) {
+      // The same count given at once, as a search gives the nodes it counted.
+      host->QuietPolls(20000);
+      note();
+    } else {
+      look(20000);
+    }
+    OutTextXY(10, 10, "Go");
+    look(8);
+    host->SetTickHandler(nullptr);
+    return std::make_pair(seen, trace.str());
+  };
+  const auto reads = run(false);
+  trace.str("");
+  const auto quiet = run(true);
+  EXPECT_EQ(quiet.first, reads.first);
+  EXPECT_EQ(quiet.second, reads.second);
+  EXPECT_NE(reads.second.find("tick"), std::string::npos);
+  EXPECT_EQ(host->Pointer().x, 2);
+}
+
+// An await whose limit comes while the polls go without a call ends the run at the read where
+// it would have, as the reads would.
+TEST_F(HeadlessHostTest, AnAwaitsLimitEndsTheRunInQuietPolls) {
+  Start("await never\n");
+  EXPECT_EQ(host->PollWord().load() & HostWantsCall, 0u);
+  EXPECT_EXIT(
+      host->QuietPolls(
+          static_cast<std::uint64_t>(AwaitLimitMicroseconds / WorkingReadMicroseconds) + 10),
+      ::testing::ExitedWithCode(ExitScriptRunOut), "no text with \"never\" was drawn");
+}
+
 TEST_F(HeadlessHostTest, AProgramThatStopsReadingIsEndedAsHung) {
   Start("");
   host->ReadPointer(true);
