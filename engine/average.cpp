@@ -2,6 +2,7 @@
 #include "average.h"
 
 #include <cassert>
+#include <charconv>
 
 std::string FormatAverage(std::int64_t sum, std::int64_t count, int width) {
   assert(count > 0);
@@ -12,10 +13,19 @@ std::string FormatAverage(std::int64_t sum, std::int64_t count, int width) {
   const auto divisor = static_cast<std::uint64_t>(count);
   const std::uint64_t thousandths = (2000 * magnitude + divisor) / (2 * divisor);
 
-  const std::string fraction = std::to_string(thousandths % 1000);
-  std::string text =
-      std::to_string(thousandths / 1000) + '.' + std::string(3 - fraction.size(), '0') + fraction;
-  if (negative && thousandths != 0) text.insert(0, 1, '-');
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  // Written into a buffer, the comparison table writes four of them after every game: the sign,
+  // the whole part, the point and three digits.
+  char digits[32];
+  char* end = digits;
+  if (negative && thousandths != 0) *end++ = '-';
+  end = std::to_chars(end, digits + sizeof digits, thousandths / 1000).ptr;
+  const auto fraction = static_cast<unsigned>(thousandths % 1000);
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + fraction / 100);
+  *end++ = static_cast<char>('0' + fraction / 10 % 10);
+  *end++ = static_cast<char>('0' + fraction % 10);
+  const auto length = static_cast<int>(end - digits);
+  std::string text(static_cast<std::size_t>(width > length ? width - length : 0), ' ');
+  text.append(digits, end);
   return text;
 }

@@ -109,7 +109,7 @@ struct MouseDriver {
   std::uint64_t reportedAtWait = 0;
 };
 
-MouseDriver& Driver() {
+inline MouseDriver& Driver() {
   static MouseDriver driver;
   return driver;
 }

@@ -7,11 +7,6 @@
 
 #include "platform/graphics_library.h"
 
-GraphicsLibrary& Library() {
-  static GraphicsLibrary library;
-  return library;
-}
-
 const Framebuffer& TheScreen() {
   return Library().screen;
 }
@@ -60,6 +55,29 @@ void Pen::Line(int x1, int y1, int x2, int y2) {
 namespace {
 
 // Fills screen rows in the fill colour, ignoring the write mode as filled shapes do.
+// Rows of the short lengths that the board's pegs and the table's cells have, without a call for
+// each: 16-byte moves, the last one overlapping where the length is not a multiple of 16. Longer
+// and shorter rows go to the library's own.
+void FillRow(std::uint8_t* to, int length, std::uint8_t value) {
+  if (length < 16 || length > 128) {
+    std::memset(to, value, static_cast<std::size_t>(length));
+    return;
+  }
+  std::uint8_t chunk[16];
+  std::memset(chunk, value, sizeof chunk);
+  for (int i = 0; i + 16 < length; i += 16) std::memcpy(to + i, chunk, 16);
+  std::memcpy(to + length - 16, chunk, 16);
+}
+
+void CopyRow(std::uint8_t* to, const std::uint8_t* from, int length) {
+  if (length < 16 || length > 128) {
+    std::memcpy(to, from, static_cast<std::size_t>(length));
+    return;
+  }
+  for (int i = 0; i + 16 < length; i += 16) std::memcpy(to + i, from + i, 16);
+  std::memcpy(to + length - 16, from + length - 16, 16);
+}
+
 class Filler {
  public:
   Filler()
@@ -76,7 +94,18 @@ class Filler {
     x1 = std::max(x1 + clip_.originX, clip_.left);
     x2 = std::min(x2 + clip_.originX, clip_.right);
     if (y < clip_.top || y > clip_.bottom || x1 > x2) return;
-    std::memset(&library_.screen.pixels[y * ScreenWidth + x1], colour_, x2 - x1 + 1);
+    FillRow(&library_.screen.pixels[y * ScreenWidth + x1], x2 - x1 + 1, colour_);
+  }
+  // The rows top to bottom, x1 to x2 each (viewport coordinates, x1 <= x2, top <= bottom),
+  // clipped once.
+  void Rectangle(int top, int bottom, int x1, int x2) {
+    const int first = std::max(top + clip_.originY, clip_.top);
+    const int last = std::min(bottom + clip_.originY, clip_.bottom);
+    x1 = std::max(x1 + clip_.originX, clip_.left);
+    x2 = std::min(x2 + clip_.originX, clip_.right);
+    if (first > last || x1 > x2) return;
+    std::uint8_t* row = &library_.screen.pixels[first * ScreenWidth + x1];
+    for (int y = first; y <= last; ++y, row += ScreenWidth) FillRow(row, x2 - x1 + 1, colour_);
   }
 
  private:
@@ -291,7 +320,7 @@ void Bar(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   Filler filler;
-  for (int y = top; y <= bottom; ++y) filler.Span(y, left, right);
+  filler.Rectangle(top, bottom, left, right);
 }
 
 void FillEllipse(int x, int y, int xRadius, int yRadius) {
@@ -396,8 +425,8 @@ void PutImage(int left, int top, const void* buffer, int mode) {
       clip.Contains(screenLeft + width - 1, screenTop + height - 1)) {
     // All of it inside the clip area: a row at a time.
     for (int row = 0; row < height; ++row) {
-      std::memcpy(&g.screen.pixels[(screenTop + row) * ScreenWidth + screenLeft],
-                  bytes + 4 + row * width, static_cast<std::size_t>(width));
+      CopyRow(&g.screen.pixels[(screenTop + row) * ScreenWidth + screenLeft],
+              bytes + 4 + row * width, width);
     }
     ++g.screen.changes;
     return;

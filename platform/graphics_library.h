@@ -28,7 +28,11 @@ struct GraphicsLibrary {
   TextListener textListener;
 };
 
-GraphicsLibrary& Library();
+// Inline, for the drawing primitives' calls of it (a guard's test, no call).
+inline GraphicsLibrary& Library() {
+  static GraphicsLibrary library;
+  return library;
+}
 
 // Colour numbers are kept modulo 16: the screens draw with random colours up to 99, and the
 // screen has 16 palette entries, so a number above 15 shows as its remainder.
@@ -122,8 +126,19 @@ class Pen {
     if (xor_) {
       for (const int offset : shape.offsets) gathered_.push_back(at + offset);
     } else {
+      // The colour in a register (a byte store may alias it), and four pixels a pass: the loop's
+      // own work is most of a pixel's.
       std::uint8_t* const pixels = library_.screen.pixels.data() + at;
-      for (const int offset : shape.offsets) pixels[offset] = colour_;
+      const std::uint8_t colour = colour_;
+      const int* offset = shape.offsets.data();
+      const int* const end = offset + shape.offsets.size();
+      for (; end - offset >= 4; offset += 4) {
+        pixels[offset[0]] = colour;
+        pixels[offset[1]] = colour;
+        pixels[offset[2]] = colour;
+        pixels[offset[3]] = colour;
+      }
+      for (; offset != end; ++offset) pixels[*offset] = colour;
     }
   }
 
