@@ -24,9 +24,8 @@ constexpr double TickPeriodMs = 1000.0 * TickNumerator / TickDenominator;
 constexpr double MostTickBacklogMs = 250;
 // Work that goes on without waiting gives the browser its turn this often between its steps, so
 // that the page stays responsive and the pointer's events come in: about once a frame. A turn
-// costs the work some milliseconds (the stack unwound and wound again, the browser's own tasks):
-// every 10 ms, a search at 10 x 10 took half as long again as without its hooks, every 20 ms a
-// quarter.
+// costs the work little (the stack unwound and wound again, the browser's own tasks): at 10 x 10
+// the search with its hooks took 2 % longer than in a build that cannot give turns.
 constexpr double YieldIntervalMs = 20;
 // The longest wait of a read that may wait with nothing new.
 constexpr double WaitStepMs = 30;
