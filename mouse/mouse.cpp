@@ -45,6 +45,9 @@ struct ButtonPresses {
   Press shown;
   MousePoint releasePlace;  // of the last press that is over
 
+  // A press kept or shown: a look at the button still has something to do with it.
+  bool Busy() const { return count > 0 || hasShown; }
+
   Press* Held() {
     return count > 0 && !presses[count - 1].released ? &presses[count - 1] : nullptr;
   }
@@ -85,10 +88,7 @@ struct MouseDriver {
   MouseDriver() { cursor.shape = ArrowShape; }
 
   // No button down, no press kept, none shown: a look at the buttons finds nothing to do.
-  bool Idle() const {
-    return down == 0 && buttons[0].count == 0 && buttons[1].count == 0 && !buttons[0].hasShown &&
-           !buttons[1].hasShown;
-  }
+  bool Idle() const { return down == 0 && !buttons[0].Busy() && !buttons[1].Busy(); }
 
   // Show and hide are counted: the cursor shows at 0, and a show never raises it above 0.
   int visibility = -1;
@@ -258,11 +258,8 @@ bool Read(Reading reading, std::uint8_t mask) {
 // look at the buttons would still have something to do with them.
 void NoteKept() {
   const MouseDriver& driver = Driver();
-  const auto keeps = [](const ButtonPresses& button) {
-    return button.count > 0 || button.hasShown;
-  };
-  const std::uint32_t kept = (keeps(driver.buttons[0]) ? DriverKeeps(LeftButton) : 0) |
-                             (keeps(driver.buttons[1]) ? DriverKeeps(RightButton) : 0);
+  const std::uint32_t kept = (driver.buttons[0].Busy() ? DriverKeeps(LeftButton) : 0) |
+                             (driver.buttons[1].Busy() ? DriverKeeps(RightButton) : 0);
   SetPollBits(ThePollWord(), DriverKeeps(LeftButton | RightButton), kept);
 }
 

@@ -54,7 +54,6 @@ void Pen::Line(int x1, int y1, int x2, int y2) {
 
 namespace {
 
-// Fills screen rows in the fill colour, ignoring the write mode as filled shapes do.
 // Rows of the short lengths that the board's pegs and the table's cells have, without a call for
 // each: 16-byte moves, the last one overlapping where the length is not a multiple of 16. Longer
 // and shorter rows go to the library's own.
@@ -78,6 +77,7 @@ void CopyRow(std::uint8_t* to, const std::uint8_t* from, int length) {
   std::memcpy(to + length - 16, from + length - 16, 16);
 }
 
+// Fills screen rows in the fill colour, ignoring the write mode as filled shapes do.
 class Filler {
  public:
   Filler()
@@ -89,13 +89,7 @@ class Filler {
   Filler& operator=(const Filler&) = delete;
 
   // Viewport coordinates, x1 <= x2.
-  void Span(int y, int x1, int x2) {
-    y += clip_.originY;
-    x1 = std::max(x1 + clip_.originX, clip_.left);
-    x2 = std::min(x2 + clip_.originX, clip_.right);
-    if (y < clip_.top || y > clip_.bottom || x1 > x2) return;
-    FillRow(&library_.screen.pixels[y * ScreenWidth + x1], x2 - x1 + 1, colour_);
-  }
+  void Span(int y, int x1, int x2) { Rectangle(y, y, x1, x2); }
   // The rows top to bottom, x1 to x2 each (viewport coordinates, x1 <= x2, top <= bottom),
   // clipped once.
   void Rectangle(int top, int bottom, int x1, int x2) {
