@@ -3,8 +3,12 @@
 
 #include <cassert>
 #include <charconv>
+#include <cstring>
 
-std::string FormatAverage(std::int64_t sum, std::int64_t count, int width) {
+namespace {
+
+// The average without its field, into `digits` (room for 24): returns its end.
+char* WriteAverage(std::int64_t sum, std::int64_t count, char* digits) {
   assert(count > 0);
   // Thousandths of the magnitude, rounded half up: floor((2000 |sum| + count) / (2 count)).
   const bool negative = sum < 0;
@@ -13,19 +17,35 @@ std::string FormatAverage(std::int64_t sum, std::int64_t count, int width) {
   const auto divisor = static_cast<std::uint64_t>(count);
   const std::uint64_t thousandths = (2000 * magnitude + divisor) / (2 * divisor);
 
-  // Written into a buffer, the comparison table writes four of them after every game: the sign,
-  // the whole part, the point and three digits.
-  char digits[32];
+  // The sign, the whole part, the point and three digits.
   char* end = digits;
   if (negative && thousandths != 0) *end++ = '-';
-  end = std::to_chars(end, digits + sizeof digits, thousandths / 1000).ptr;
+  end = std::to_chars(end, digits + 24, thousandths / 1000).ptr;
   const auto fraction = static_cast<unsigned>(thousandths % 1000);
   *end++ = '.';
   *end++ = static_cast<char>('0' + fraction / 100);
   *end++ = static_cast<char>('0' + fraction / 10 % 10);
   *end++ = static_cast<char>('0' + fraction % 10);
+  return end;
+}
+
+}  // namespace
+
+std::string FormatAverage(std::int64_t sum, std::int64_t count, int width) {
+  char digits[24];
+  const char* const end = WriteAverage(sum, count, digits);
   const auto length = static_cast<int>(end - digits);
   std::string text(static_cast<std::size_t>(width > length ? width - length : 0), ' ');
-  text.append(digits, end);
+  text.append(digits, static_cast<std::size_t>(length));
   return text;
+}
+
+AverageText::AverageText(std::int64_t sum, std::int64_t count) {
+  char digits[24];
+  const char* const end = WriteAverage(sum, count, digits);
+  const auto length = static_cast<std::size_t>(end - digits);
+  const std::size_t blanks = length < AverageWidth ? AverageWidth - length : 0;
+  std::memset(text_, ' ', blanks);
+  std::memcpy(text_ + blanks, digits, length);
+  length_ = blanks + length;
 }

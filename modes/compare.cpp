@@ -1,8 +1,10 @@
 // The compared strategies: both strategies on the same random secrets, timed and averaged.
 #include "modes/compare.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/average.h"
 #include "engine/code.h"
@@ -27,6 +29,19 @@ std::int32_t HundredthsBetween(TimeOfDay start, TimeOfDay end) {
   return elapsed;
 }
 
+// A whole number in decimal, as std::to_string writes it, in a buffer of its own: the table
+// gets five of them after every game.
+class Decimal {
+ public:
+  explicit Decimal(std::int64_t value)
+      : end_(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr) {}
+  operator std::string_view() const { return {digits_, static_cast<std::size_t>(end_ - digits_)}; }
+
+ private:
+  char digits_[24];
+  char* end_;
+};
+
 }  // namespace
 
 void UpdateComparison(std::int16_t game, std::int8_t tries1, std::int8_t tries2, std::int32_t time1,
@@ -35,10 +50,10 @@ void UpdateComparison(std::int16_t game, std::int8_t tries1, std::int8_t tries2,
   sums.tries2 += tries2;
   sums.time1 += time1;
   sums.time2 += time2;
-  ShowComparisonChanges(shown, FormatAverage(sums.tries1, game), FormatAverage(sums.tries2, game),
-                        FormatAverage(sums.time1, game), FormatAverage(sums.time2, game),
-                        std::to_string(time1), std::to_string(time2), std::to_string(tries1),
-                        std::to_string(tries2), std::to_string(game));
+  ShowComparisonChanges(shown, AverageText(sums.tries1, game), AverageText(sums.tries2, game),
+                        AverageText(sums.time1, game), AverageText(sums.time2, game),
+                        Decimal(time1), Decimal(time2), Decimal(tries1), Decimal(tries2),
+                        Decimal(game));
 }
 
 void CompareStrategies(const Session& session, GameSize size) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "platform/graphics_library.h"
@@ -19,18 +20,6 @@ Rgb EgaToRgb(int value) {
     return static_cast<std::uint8_t>(((value >> strong) & 1) * 0xaa + ((value >> weak) & 1) * 0x55);
   };
   return Rgb{level(2, 5), level(1, 4), level(0, 3)};
-}
-
-ClipArea CurrentClip() {
-  const ViewPort& view = Library().state.view;
-  ClipArea clip{view.left, view.top, 0, 0, ScreenWidth - 1, ScreenHeight - 1};
-  if (view.clip) {
-    clip.left = std::max(clip.left, view.left);
-    clip.top = std::max(clip.top, view.top);
-    clip.right = std::min(clip.right, view.right);
-    clip.bottom = std::min(clip.bottom, view.bottom);
-  }
-  return clip;
 }
 
 Pen::Pen()
@@ -54,27 +43,68 @@ void Pen::Line(int x1, int y1, int x2, int y2) {
 
 namespace {
 
-// Rows of the short lengths that the board's pegs and the table's cells have, without a call for
-// each: 16-byte moves, the last one overlapping where the length is not a multiple of 16. Longer
-// and shorter rows go to the library's own.
-void FillRow(std::uint8_t* to, int length, std::uint8_t value) {
-  if (length < 16 || length > 128) {
-    std::memset(to, value, static_cast<std::size_t>(length));
-    return;
+// Rows of one length, ScreenWidth apart on the screen, filled or copied without a call for each:
+// the board's pegs and the table's cells and characters are short rows. The way is chosen once
+// for all the rows: two overlapping moves of 2, 4, 8 or 16 bytes up to 32 bytes, 16-byte moves
+// (the last one overlapping) up to 128, and the library's own beyond.
+template <class Move>
+void ByRows(int rows, int length, Move move) {
+  using Two = std::integral_constant<int, 2>;
+  using Four = std::integral_constant<int, 4>;
+  using Eight = std::integral_constant<int, 8>;
+  using Sixteen = std::integral_constant<int, 16>;
+  const auto pairs = [&](auto bytes) {
+    for (int row = 0; row < rows; ++row) {
+      move(row, 0, bytes);
+      move(row, length - bytes, bytes);
+    }
+  };
+  if (length <= 0) return;
+  if (length == 1) {
+    for (int row = 0; row < rows; ++row) move(row, 0, std::integral_constant<int, 1>{});
+  } else if (length < 4) {
+    pairs(Two{});
+  } else if (length < 8) {
+    pairs(Four{});
+  } else if (length < 16) {
+    pairs(Eight{});
+  } else if (length <= 32) {
+    pairs(Sixteen{});
+  } else if (length <= 128) {
+    for (int row = 0; row < rows; ++row) {
+      for (int at = 0; at + 16 < length; at += 16) move(row, at, Sixteen{});
+      move(row, length - 16, Sixteen{});
+    }
+  } else {
+    for (int row = 0; row < rows; ++row) move(row, 0, length);
   }
-  std::uint8_t chunk[16];
-  std::memset(chunk, value, sizeof chunk);
-  for (int i = 0; i + 16 < length; i += 16) std::memcpy(to + i, chunk, 16);
-  std::memcpy(to + length - 16, chunk, 16);
 }
 
-void CopyRow(std::uint8_t* to, const std::uint8_t* from, int length) {
-  if (length < 16 || length > 128) {
-    std::memcpy(to, from, static_cast<std::size_t>(length));
-    return;
-  }
-  for (int i = 0; i + 16 < length; i += 16) std::memcpy(to + i, from + i, 16);
-  std::memcpy(to + length - 16, from + length - 16, 16);
+// `rows` rows of `length` pixels from `to` on, in `value`.
+void FillRows(std::uint8_t* to, int rows, int length, std::uint8_t value) {
+  std::uint8_t chunk[16];
+  std::memset(chunk, value, sizeof chunk);
+  ByRows(rows, length, [&](int row, int at, auto bytes) {
+    std::uint8_t* const start = to + row * ScreenWidth + at;
+    if constexpr (std::is_same_v<decltype(bytes), int>) {
+      std::memset(start, value, static_cast<std::size_t>(bytes));
+    } else {
+      std::memcpy(start, chunk, decltype(bytes)::value);
+    }
+  });
+}
+
+// `rows` rows of `length` pixels from `to` on, from the rows one after the other at `from`.
+void CopyRows(std::uint8_t* to, const std::uint8_t* from, int rows, int length) {
+  ByRows(rows, length, [&](int row, int at, auto bytes) {
+    std::uint8_t* const start = to + row * ScreenWidth + at;
+    const std::uint8_t* const source = from + row * length + at;
+    if constexpr (std::is_same_v<decltype(bytes), int>) {
+      std::memcpy(start, source, static_cast<std::size_t>(bytes));
+    } else {
+      std::memcpy(start, source, decltype(bytes)::value);
+    }
+  });
 }
 
 // Fills screen rows in the fill colour, ignoring the write mode as filled shapes do.
@@ -98,8 +128,8 @@ class Filler {
     x1 = std::max(x1 + clip_.originX, clip_.left);
     x2 = std::min(x2 + clip_.originX, clip_.right);
     if (first > last || x1 > x2) return;
-    std::uint8_t* row = &library_.screen.pixels[first * ScreenWidth + x1];
-    for (int y = first; y <= last; ++y, row += ScreenWidth) FillRow(row, x2 - x1 + 1, colour_);
+    FillRows(&library_.screen.pixels[first * ScreenWidth + x1], last - first + 1, x2 - x1 + 1,
+             colour_);
   }
 
  private:
@@ -418,10 +448,7 @@ void PutImage(int left, int top, const void* buffer, int mode) {
   if (copy && width > 0 && height > 0 && clip.Contains(screenLeft, screenTop) &&
       clip.Contains(screenLeft + width - 1, screenTop + height - 1)) {
     // All of it inside the clip area: a row at a time.
-    for (int row = 0; row < height; ++row) {
-      CopyRow(&g.screen.pixels[(screenTop + row) * ScreenWidth + screenLeft],
-              bytes + 4 + row * width, width);
-    }
+    CopyRows(&g.screen.pixels[screenTop * ScreenWidth + screenLeft], bytes + 4, height, width);
     ++g.screen.changes;
     return;
   }

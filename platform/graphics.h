@@ -212,10 +212,29 @@ struct TextArea {
 TextArea TextBox(int x, int y, std::string_view text);
 // A box, in screen coordinates, that holds every pixel OutTextXY would draw for the text at
 // (x, y) in the current style and justification (before clipping); right < left for a text that
-// draws nothing, such as blanks. For redrawing only what a new text changes.
+// draws nothing, such as blanks.
 TextArea TextInkBox(int x, int y, std::string_view text);
-// OutTextXY, returning TextInkBox of what it wrote.
-TextArea OutTextXYInked(int x, int y, std::string_view text);
+
+// A character of a text as OutTextXY draws it in the current style and justification: its code,
+// where its pen stands (the start of its baseline, in the viewport's coordinates) and the box
+// that holds its pixels on the screen (right < left for one that draws nothing, such as a blank).
+// Two texts in one style draw a character alike where it has the same code and pen.
+struct PlacedCharacter {
+  unsigned char code;
+  int penX;
+  int penY;
+  TextArea ink;
+};
+// The characters of the text at (x, y), in order, those the font lacks left out; `placed` is
+// replaced, and keeps its memory. Returns TextInkBox of the text, the characters' boxes together.
+// For redrawing only the characters a new text changes.
+TextArea PlaceText(int x, int y, std::string_view text, std::vector<PlacedCharacter>& placed);
+// Plots one character that PlaceText placed in the current style, in the current colour and
+// write mode, as OutTextXY of its text plots it (in exclusive-or mode, each a call by itself).
+void PlotPlacedCharacter(const PlacedCharacter& character);
+// Tells the text listener of a text written at (x, y) in the current colour and drawn by parts
+// (PlotPlacedCharacter), as OutTextXY does for what it draws.
+void TellTextWritten(int x, int y, std::string_view text);
 
 // Bytes for a patch of the screen with these corners: four bytes of size, then the pixels.
 unsigned ImageSize(int left, int top, int right, int bottom);

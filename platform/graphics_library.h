@@ -1,6 +1,7 @@
 // The graphics layer's own state, shared by its files and by nothing else.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -53,7 +54,18 @@ struct ClipArea {
   bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-ClipArea CurrentClip();
+// Inline: every pen, fill and image starts from it.
+inline ClipArea CurrentClip() {
+  const ViewPort& view = Library().state.view;
+  ClipArea clip{view.left, view.top, 0, 0, ScreenWidth - 1, ScreenHeight - 1};
+  if (view.clip) {
+    clip.left = std::max(clip.left, view.left);
+    clip.top = std::max(clip.top, view.top);
+    clip.right = std::min(clip.right, view.right);
+    clip.bottom = std::min(clip.bottom, view.bottom);
+  }
+  return clip;
+}
 
 // The pixels of Bresenham's line from (x1, y1) to (x2, y2), both ends included.
 template <class Visit>

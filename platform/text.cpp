@@ -92,21 +92,21 @@ int Height(const Layout& layout) {
 // The layout of a text at (x, y) under the current justification: the text's box, as wide as
 // TextWidth and as tall as the capitals, stands left of, centred on or right of the point, and
 // above, centred on or below it; turned a quarter upward for VertDir.
-Layout PlacedLayout(int x, int y, std::string_view text) {
-  Layout layout = StyleLayout();
+Point JustifiedOrigin(int x, int y, int width, int height, bool upward) {
   const TextSettings& settings = Library().state.text;
-  const int width = Width(layout, text);
-  const int height = Height(layout);
   const auto part = [](int justify, int size) {
     return justify == CenterText ? size / 2 : justify == RightText ? size : 0;
   };
-  if (layout.upward) {
-    layout.originX = x + height - part(settings.horizontal, height);
-    layout.originY = y + part(settings.vertical, width);
-  } else {
-    layout.originX = x - part(settings.horizontal, width);
-    layout.originY = y + part(settings.vertical, height);
-  }
+  if (upward)
+    return {x + height - part(settings.horizontal, height), y + part(settings.vertical, width)};
+  return {x - part(settings.horizontal, width), y + part(settings.vertical, height)};
+}
+
+Layout PlacedLayout(int x, int y, std::string_view text) {
+  Layout layout = StyleLayout();
+  const Point origin = JustifiedOrigin(x, y, Width(layout, text), Height(layout), layout.upward);
+  layout.originX = origin.x;
+  layout.originY = origin.y;
   return layout;
 }
 
@@ -147,6 +147,8 @@ class GlyphPixels {
  public:
   struct Made {
     bool done = false;
+    bool inFont = false;  // a character the font lacks draws nothing and takes no room
+    int advance = 0;      // Layout::Advance
     std::vector<Point> pixels;
     std::vector<int> offsets;  // the pixels as offsets into the screen's rows
     int left = 0;
@@ -160,52 +162,54 @@ class GlyphPixels {
     double scaleX;
     double scaleY;
     bool upward;
+    int height;  // Height of the style's layout
     std::array<Made, 256> glyphs;
+
+    bool Is(const Layout& layout) const {
+      return font == layout.font && scaleX == layout.scaleX && scaleY == layout.scaleY &&
+             upward == layout.upward;
+    }
+    Layout At(int originX, int originY) const {
+      return Layout{font, scaleX, scaleY, upward, originX, originY};
+    }
   };
 
   // The glyphs of the layout's style.
   Style& StyleOf(const Layout& layout) {
     for (const std::unique_ptr<Style>& style : styles_) {
-      if (style->font == layout.font && style->scaleX == layout.scaleX &&
-          style->scaleY == layout.scaleY && style->upward == layout.upward) {
-        return *style;
-      }
+      if (style->Is(layout)) return *style;
     }
-    if (styles_.size() >= MaxStyles) styles_.clear();
+    if (styles_.size() >= MaxStyles) {
+      styles_.clear();
+      recent_ = {};
+    }
     styles_.push_back(std::make_unique<Style>(
-        Style{layout.font, layout.scaleX, layout.scaleY, layout.upward, {}}));
+        Style{layout.font, layout.scaleX, layout.scaleY, layout.upward, Height(layout), {}}));
     return *styles_.back();
   }
 
-  // The pixels of the glyph of character `code` in the style, which is the layout's.
-  static const Made& Of(Style& style, const Layout& layout, int code) {
-    Made& made = style.glyphs[static_cast<std::size_t>(code)];
-    if (!made.done) {
-      Layout atZero = layout;
-      atZero.originX = 0;
-      atZero.originY = 0;
-      const char c = static_cast<char>(code);
-      ForEachSegment(atZero, std::string_view(&c, 1), [&](std::size_t, Point from, Point to) {
-        ForEachLinePixel(from.x, from.y, to.x, to.y, [&](int x, int y) {
-          made.pixels.push_back(Point{x, y});
-        });
-      });
-      // A pixel where strokes meet is drawn once: the same in either write mode, since a call
-      // flips each pixel it reaches once.
-      std::sort(made.pixels.begin(), made.pixels.end(),
-                [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-      made.pixels.erase(std::unique(made.pixels.begin(), made.pixels.end(),
-                                    [](Point a, Point b) { return a.x == b.x && a.y == b.y; }),
-                        made.pixels.end());
-      for (const Point& p : made.pixels) {
-        made.offsets.push_back(p.y * ScreenWidth + p.x);
-        made.left = std::min(made.left, p.x);
-        made.top = std::min(made.top, p.y);
-        made.right = std::max(made.right, p.x);
-        made.bottom = std::max(made.bottom, p.y);
+  // The glyphs of the current text style: one of the few used last, most often, which is known
+  // from the settings that make the style without working it out again.
+  Style& Current() {
+    const Key key = Key::Of(Library().state.text);
+    if (recent_[lastRecent_].key == key) return *recent_[lastRecent_].style;
+    for (std::size_t k = 0; k < recent_.size(); ++k) {
+      if (recent_[k].key == key) {
+        lastRecent_ = k;
+        return *recent_[k].style;
       }
-      made.done = true;
     }
+    Style& style = StyleOf(StyleLayout());
+    lastRecent_ = nextRecent_;
+    recent_[nextRecent_] = Recent{key, &style};
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    return style;
+  }
+
+  // The pixels of the glyph of character `code` in the style.
+  static const Made& Of(Style& style, int code) {
+    Made& made = style.glyphs[static_cast<std::size_t>(code)];
+    if (!made.done) Make(style, code, made);
     return made;
   }
 
@@ -213,12 +217,84 @@ class GlyphPixels {
   // Styles are few (a font, a size, a direction); user sizes without end are forgotten past this.
   static constexpr std::size_t MaxStyles = 64;
 
+  // The settings that make a style, in four words: the font's image, then its number, direction
+  // and size, then the user ratios (nothing unless the size is theirs). An empty key has no image.
+  struct Key {
+    const StrokeFontImage* image = nullptr;
+    std::uint64_t style = 0;
+    std::uint64_t ratiosX = 0;
+    std::uint64_t ratiosY = 0;
+
+    static Key Of(const TextSettings& text) {
+      const auto pair = [](int a, int b) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 |
+               static_cast<std::uint32_t>(b);
+      };
+      const bool user = text.size == UserCharSize;
+      return Key{&FontOf(text.font), pair(text.font, text.direction << 16 | (text.size & 0xffff)),
+                 user ? pair(text.multX, text.divX) : 0, user ? pair(text.multY, text.divY) : 0};
+    }
+    bool operator==(const Key& other) const {
+      return image == other.image && style == other.style && ratiosX == other.ratiosX &&
+             ratiosY == other.ratiosY;
+    }
+  };
+
+  static void Make(const Style& style, int code, Made& made) {
+    const char c = static_cast<char>(code);
+    const Layout atZero = style.At(0, 0);
+    if (const StrokeGlyph* glyph = GlyphOf(*style.font, c)) {
+      made.inFont = true;
+      made.advance = atZero.Advance(*glyph);
+    }
+    ForEachSegment(atZero, std::string_view(&c, 1), [&](std::size_t, Point from, Point to) {
+      ForEachLinePixel(from.x, from.y, to.x, to.y, [&](int x, int y) {
+        made.pixels.push_back(Point{x, y});
+      });
+    });
+    // A pixel where strokes meet is drawn once: the same in either write mode, since a call
+    // flips each pixel it reaches once.
+    std::sort(made.pixels.begin(), made.pixels.end(),
+              [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    made.pixels.erase(std::unique(made.pixels.begin(), made.pixels.end(),
+                                  [](Point a, Point b) { return a.x == b.x && a.y == b.y; }),
+                      made.pixels.end());
+    for (const Point& p : made.pixels) {
+      made.offsets.push_back(p.y * ScreenWidth + p.x);
+      made.left = std::min(made.left, p.x);
+      made.top = std::min(made.top, p.y);
+      made.right = std::max(made.right, p.x);
+      made.bottom = std::max(made.bottom, p.y);
+    }
+    made.done = true;
+  }
+
+  struct Recent {
+    Key key;
+    Style* style;
+  };
+
   std::vector<std::unique_ptr<Style>> styles_;
+  std::array<Recent, 4> recent_{};
+  std::size_t nextRecent_ = 0;
+  std::size_t lastRecent_ = 0;
 };
 
 GlyphPixels& TheGlyphPixels() {
   static GlyphPixels pixels;
   return pixels;
+}
+
+Pen::Shape ShapeOf(const GlyphPixels::Made& made) {
+  return Pen::Shape{made.pixels, made.offsets, made.left, made.top, made.right, made.bottom};
+}
+
+// Where a text at (x, y) starts in the current style and justification (PlacedLayout's origin),
+// worked out from the style's glyphs.
+Point TextOrigin(GlyphPixels::Style& style, int x, int y, std::string_view text) {
+  int width = 0;
+  for (const char c : text) width += GlyphPixels::Of(style, static_cast<unsigned char>(c)).advance;
+  return JustifiedOrigin(x, y, width, style.height, style.upward);
 }
 
 }  // namespace
@@ -258,39 +334,71 @@ int TextHeight(std::string_view) {
   return Height(StyleLayout());
 }
 
-TextArea OutTextXYInked(int x, int y, std::string_view text) {
-  GraphicsLibrary& g = Library();
+void OutTextXY(int x, int y, std::string_view text) {
+  TellTextWritten(x, y, text);
+  GlyphPixels::Style& style = TheGlyphPixels().Current();
+  const Point origin = TextOrigin(style, x, y, text);
+  Pen pen;
+  int advance = 0;
+  for (const char c : text) {
+    const GlyphPixels::Made& made = GlyphPixels::Of(style, static_cast<unsigned char>(c));
+    if (!made.inFont) continue;
+    const int baseX = style.upward ? origin.x : origin.x + advance;
+    const int baseY = style.upward ? origin.y - advance : origin.y;
+    if (!made.pixels.empty()) pen.PlotShape(baseX, baseY, ShapeOf(made));
+    advance += made.advance;
+  }
+}
+
+void TellTextWritten(int x, int y, std::string_view text) {
+  const GraphicsLibrary& g = Library();
   if (g.textListener) {
     g.textListener(x + g.state.view.left, y + g.state.view.top, g.state.colour, text);
   }
-  const Layout layout = PlacedLayout(x, y, text);
-  Pen pen;
-  GlyphPixels::Style& style = TheGlyphPixels().StyleOf(layout);
-  const ViewPort& view = g.state.view;
+}
+
+TextArea PlaceText(int x, int y, std::string_view text, std::vector<PlacedCharacter>& placed) {
+  placed.clear();
+  GlyphPixels::Style& style = TheGlyphPixels().Current();
+  // Each character along the baseline from the text's start, then all moved where the text
+  // starts once its width is known.
   TextArea box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   int advance = 0;
   for (const char c : text) {
-    const StrokeGlyph* glyph = GlyphOf(*layout.font, c);
-    if (glyph == nullptr) continue;
-    const int baseX = layout.upward ? layout.originX : layout.originX + advance;
-    const int baseY = layout.upward ? layout.originY - advance : layout.originY;
-    const GlyphPixels::Made& made = GlyphPixels::Of(style, layout, static_cast<unsigned char>(c));
+    const auto code = static_cast<unsigned char>(c);
+    const GlyphPixels::Made& made = GlyphPixels::Of(style, code);
+    if (!made.inFont) continue;
+    const int alongX = style.upward ? 0 : advance;
+    const int alongY = style.upward ? -advance : 0;
+    TextArea ink{1, 1, 0, 0};
     if (!made.pixels.empty()) {
-      pen.PlotShape(
-          baseX, baseY,
-          Pen::Shape{made.pixels, made.offsets, made.left, made.top, made.right, made.bottom});
-      box.left = std::min(box.left, view.left + baseX + made.left);
-      box.top = std::min(box.top, view.top + baseY + made.top);
-      box.right = std::max(box.right, view.left + baseX + made.right);
-      box.bottom = std::max(box.bottom, view.top + baseY + made.bottom);
+      ink = {alongX + made.left, alongY + made.top, alongX + made.right, alongY + made.bottom};
+      box = {std::min(box.left, ink.left), std::min(box.top, ink.top),
+             std::max(box.right, ink.right), std::max(box.bottom, ink.bottom)};
     }
-    advance += layout.Advance(*glyph);
+    placed.push_back(PlacedCharacter{code, alongX, alongY, ink});
+    advance += made.advance;
   }
-  return box;
+  const Point origin = JustifiedOrigin(x, y, advance, style.height, style.upward);
+  const ViewPort& view = Library().state.view;
+  const int shiftX = view.left + origin.x;
+  const int shiftY = view.top + origin.y;
+  for (PlacedCharacter& character : placed) {
+    character.penX += origin.x;
+    character.penY += origin.y;
+    if (character.ink.left > character.ink.right) continue;
+    character.ink = {character.ink.left + shiftX, character.ink.top + shiftY,
+                     character.ink.right + shiftX, character.ink.bottom + shiftY};
+  }
+  if (box.left > box.right) return box;
+  return {box.left + shiftX, box.top + shiftY, box.right + shiftX, box.bottom + shiftY};
 }
 
-void OutTextXY(int x, int y, std::string_view text) {
-  OutTextXYInked(x, y, text);
+void PlotPlacedCharacter(const PlacedCharacter& character) {
+  const GlyphPixels::Made& made = GlyphPixels::Of(TheGlyphPixels().Current(), character.code);
+  if (made.pixels.empty()) return;
+  Pen pen;
+  pen.PlotShape(character.penX, character.penY, ShapeOf(made));
 }
 
 void OutTextXYStrokeByStroke(int x, int y, std::string_view text) {
@@ -422,24 +530,6 @@ TextArea TextBox(int x, int y, std::string_view text) {
 }
 
 TextArea TextInkBox(int x, int y, std::string_view text) {
-  const Layout layout = PlacedLayout(x, y, text);
-  GlyphPixels::Style& style = TheGlyphPixels().StyleOf(layout);
-  const ViewPort& view = Library().state.view;
-  TextArea box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-  int advance = 0;
-  for (const char c : text) {
-    const StrokeGlyph* glyph = GlyphOf(*layout.font, c);
-    if (glyph == nullptr) continue;
-    const int baseX = view.left + (layout.upward ? layout.originX : layout.originX + advance);
-    const int baseY = view.top + (layout.upward ? layout.originY - advance : layout.originY);
-    const GlyphPixels::Made& made = GlyphPixels::Of(style, layout, static_cast<unsigned char>(c));
-    if (!made.pixels.empty()) {
-      box.left = std::min(box.left, baseX + made.left);
-      box.top = std::min(box.top, baseY + made.top);
-      box.right = std::max(box.right, baseX + made.right);
-      box.bottom = std::max(box.bottom, baseY + made.bottom);
-    }
-    advance += layout.Advance(*glyph);
-  }
-  return box;
+  std::vector<PlacedCharacter> placed;
+  return PlaceText(x, y, text, placed);
 }

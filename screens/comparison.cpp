@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "mouse/mouse.h"
@@ -149,61 +150,129 @@ bool Overlap(const TextArea& a, const TextArea& b) {
   return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
+bool Empty(const TextArea& a) {
+  return a.left > a.right || a.top > a.bottom;
+}
+
 TextArea Within(const TextArea& a, const TextArea& bar) {
   return {std::max(a.left, bar.left), std::max(a.top, bar.top), std::min(a.right, bar.right),
           std::min(a.bottom, bar.bottom)};
 }
 
-// Where the figure's text draws, in the figure's font.
-TextArea InkOf(const FigureCell& cell, const std::string& text) {
+TextArea Joined(const TextArea& a, const TextArea& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// Whether another placement of a cell's text draws each character of this one alike (the same
+// code at the same pen), asked for the characters in their order along the baseline: the cells'
+// texts run left to right. Most often the two have their characters at the same pens, one for
+// one, and only the codes differ.
+class AlikeIn {
+ public:
+  AlikeIn(const std::vector<PlacedCharacter>& other, const std::vector<PlacedCharacter>& mine)
+      : other_(other), aligned_(other.size() == mine.size()) {
+    for (std::size_t k = 0; k < mine.size() && aligned_; ++k) {
+      aligned_ = other[k].penX == mine[k].penX && other[k].penY == mine[k].penY;
+    }
+  }
+  // For the character at `index` of this placement.
+  bool Draws(std::size_t index, const PlacedCharacter& character) {
+    if (aligned_) return other_[index].code == character.code;
+    while (next_ < other_.size() && other_[next_].penX < character.penX) ++next_;
+    for (std::size_t k = next_; k < other_.size() && other_[k].penX == character.penX; ++k) {
+      if (other_[k].code == character.code && other_[k].penY == character.penY) return true;
+    }
+    return false;
+  }
+
+ private:
+  const std::vector<PlacedCharacter>& other_;
+  bool aligned_;
+  std::size_t next_ = 0;
+};
+
+// Places the figure's text in its cell, in its cell's font; records where it draws.
+void PlaceFigure(ComparisonShown& shown, std::size_t figure, std::string_view text) {
+  const FigureCell& cell = FigureCells[figure];
   SetTextStyle(cell.font, HorizDir, cell.size);
-  return TextInkBox(cell.x, cell.y, text);
+  shown.inks[figure] = PlaceText(cell.x, cell.y, text, shown.characters[figure]);
 }
 
 }  // namespace
 
-void ShowComparisonChanges(ComparisonShown& shown, const std::string& avgTries1,
-                           const std::string& avgTries2, const std::string& avgTime1,
-                           const std::string& avgTime2, const std::string& time1,
-                           const std::string& time2, const std::string& tries1,
-                           const std::string& tries2, const std::string& game) {
-  const std::array<std::string, 9> figures = {tries1, time1,     avgTries1, avgTime1, tries2,
-                                              time2,  avgTries2, avgTime2,  game};
+void ShowComparisonChanges(ComparisonShown& shown, std::string_view avgTries1,
+                           std::string_view avgTries2, std::string_view avgTime1,
+                           std::string_view avgTime2, std::string_view time1,
+                           std::string_view time2, std::string_view tries1, std::string_view tries2,
+                           std::string_view game) {
+  const std::array<std::string_view, 9> figures = {tries1, time1,     avgTries1, avgTime1, tries2,
+                                                   time2,  avgTries2, avgTime2,  game};
   SetTextJustify(RightText, CenterText);
   if (!shown.lineShown) {
     for (std::size_t i = 0; i < figures.size(); ++i) {
-      shown.inks[i] = InkOf(FigureCells[i], figures[i]);
+      PlaceFigure(shown, i, figures[i]);
+      shown.figures[i] = figures[i];
     }
-    ShowComparisonLine(avgTries1, avgTries2, avgTime1, avgTime2, time1, time2, tries1, tries2,
-                       game);
+    ShowComparisonLine(shown.figures[2], shown.figures[6], shown.figures[3], shown.figures[7],
+                       shown.figures[1], shown.figures[5], shown.figures[0], shown.figures[4],
+                       shown.figures[8]);
     shown.lineShown = true;
-    shown.figures = figures;
     return;
   }
-  // Each bar is black but where its figures draw, all in one colour. So it is enough to erase,
-  // within its bar, where a changed figure's old text reaches, and to write the new one and again
-  // every figure that reaches into what was erased: nothing else in the bars changes. A figure
-  // that reaches out of its bar leaves there what it left before, as a full rewrite does.
+  // Each bar is black but where its figures' characters draw, all in one colour. So it is enough
+  // to erase, within its bar, where the characters that go reach (those the new text does not
+  // draw as they are), and to draw the new ones and again every character that reaches into what
+  // was erased: nothing else in the bars changes. A character that reaches out of its bar leaves
+  // there what it left before, as a full rewrite does.
+  std::array<bool, 9> changed{};
   std::array<TextArea, 9> erased{};
   int erasedCount = 0;
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (figures[i] == shown.figures[i]) continue;
-    const TextArea area = Within(shown.inks[i], FigureCells[i].bar);
-    if (area.left > area.right || area.top > area.bottom) continue;
+    changed[i] = true;
+    shown.figures[i] = figures[i];
+    std::swap(shown.before[i], shown.characters[i]);
+    PlaceFigure(shown, i, figures[i]);
+    TextArea gone{1, 1, 0, 0};
+    const std::vector<PlacedCharacter>& before = shown.before[i];
+    AlikeIn now(shown.characters[i], before);
+    for (std::size_t k = 0; k < before.size(); ++k) {
+      if (!now.Draws(k, before[k])) gone = Joined(gone, before[k].ink);
+    }
+    if (Empty(gone)) continue;
+    const TextArea area = Within(gone, FigureCells[i].bar);
+    if (Empty(area)) continue;
     FilledBar(static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
               static_cast<std::int16_t>(area.right), static_cast<std::int16_t>(area.bottom), 0);
     erased[static_cast<std::size_t>(erasedCount++)] = area;
   }
   SetColor(6);
   for (std::size_t i = 0; i < figures.size(); ++i) {
-    bool write = figures[i] != shown.figures[i];
-    for (int k = 0; k < erasedCount && !write; ++k) write = Overlap(shown.inks[i], erased[k]);
-    if (!write) continue;
-    const FigureCell& cell = FigureCells[i];
-    SetTextStyle(cell.font, HorizDir, cell.size);
-    shown.inks[i] = OutTextXYInked(cell.x, cell.y, figures[i]);
+    bool near = changed[i];
+    for (int e = 0; e < erasedCount && !near; ++e) near = Overlap(shown.inks[i], erased[e]);
+    if (!near) continue;
+    bool styled = false;
+    const std::vector<PlacedCharacter>& characters = shown.characters[i];
+    // A changed figure draws the characters its old text did not draw as they are.
+    std::optional<AlikeIn> before;
+    if (changed[i]) before.emplace(shown.before[i], characters);
+    for (std::size_t k = 0; k < characters.size(); ++k) {
+      const PlacedCharacter& character = characters[k];
+      if (Empty(character.ink)) continue;
+      bool draw = before && !before->Draws(k, character);
+      for (int e = 0; e < erasedCount && !draw; ++e) draw = Overlap(character.ink, erased[e]);
+      if (!draw) continue;
+      if (!styled) {
+        SetTextStyle(FigureCells[i].font, HorizDir, FigureCells[i].size);
+        styled = true;
+      }
+      PlotPlacedCharacter(character);
+    }
+    if (changed[i] || styled) TellTextWritten(FigureCells[i].x, FigureCells[i].y, figures[i]);
   }
-  shown.figures = figures;
   // The state ShowComparisonLine leaves.
   SetFillStyle(SolidFill, 0);
   SetColor(6);

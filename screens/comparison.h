@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/code.h"
@@ -35,15 +36,19 @@ void ShowComparisonLine(const std::string& avgTries1, const std::string& avgTrie
                         const std::string& tries1, const std::string& tries2,
                         const std::string& game);
 
-// What the table shows, so that a game rewrites only the figures and pegs that changed: the
+// What the table shows, so that a game rewrites only the characters and pegs that changed: the
 // texts of the last line, in the order they are drawn (the left panel's tries, time, average
 // tries and average time, the right panel's, then the game's number; empty before the first
-// line), and the secret in the row. Starts as a table with nothing in it.
+// line), the characters each draws, and the secret in the row. Starts as a table with nothing in
+// it.
 struct ComparisonShown {
   bool lineShown = false;
   std::array<std::string, 9> figures;
-  // Where each figure's text draws (TextInkBox).
+  std::array<std::vector<PlacedCharacter>, 9> characters;
+  // Where each figure's characters draw, all together.
   std::array<TextArea, 9> inks{};
+  // Each figure's characters before its last change, kept only to reuse their memory.
+  std::array<std::vector<PlacedCharacter>, 9> before;
   bool secretShown = false;
   Code secret;
   // Each colour's peg on the row's box, as drawn the first time (on a colour monitor).
@@ -51,14 +56,15 @@ struct ComparisonShown {
 };
 
 // As ShowComparisonLine, but writes only the figures that differ from those `shown` (every one
-// the first time), after erasing only where the old and the new ones reach; records the new
-// ones in `shown`. The screen and the drawing state afterwards are ShowComparisonLine's; the
-// texts that stay are not written again.
-void ShowComparisonChanges(ComparisonShown& shown, const std::string& avgTries1,
-                           const std::string& avgTries2, const std::string& avgTime1,
-                           const std::string& avgTime2, const std::string& time1,
-                           const std::string& time2, const std::string& tries1,
-                           const std::string& tries2, const std::string& game);
+// the first time), and of those only the characters that are new or move: it erases where the
+// characters that go reach, and draws again every character that reaches into what was erased.
+// Records the new figures in `shown`. The screen, the drawing state and the texts the text
+// listener hears afterwards are ShowComparisonLine's, but for the figures that stay.
+void ShowComparisonChanges(ComparisonShown& shown, std::string_view avgTries1,
+                           std::string_view avgTries2, std::string_view avgTime1,
+                           std::string_view avgTime2, std::string_view time1,
+                           std::string_view time2, std::string_view tries1, std::string_view tries2,
+                           std::string_view game);
 
 // As DrawSecretRow(session, board, secret, SecretRowShows::Pegs), but draws only the pegs that
 // differ from the secret `shown` (the whole row the first time); records the new secret in `shown`.

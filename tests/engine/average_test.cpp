@@ -26,6 +26,7 @@ TEST(FormatAverage, RoundsHalfUpOnTheExactQuotientInAFieldOfTen) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatAverage(c.sum, c.count), c.text) << c.sum << " / " << c.count;
+    EXPECT_EQ(std::string_view(AverageText(c.sum, c.count)), c.text) << c.sum << " / " << c.count;
   }
   EXPECT_EQ(FormatAverage(7, 2, 0), "3.500");
 }
