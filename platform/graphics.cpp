@@ -110,10 +110,9 @@ void CopyRows(std::uint8_t* to, const std::uint8_t* from, int rows, int length) 
 // Fills screen rows in the fill colour, ignoring the write mode as filled shapes do.
 class Filler {
  public:
-  Filler()
-      : library_(Library()),
-        clip_(CurrentClip()),
-        colour_(library_.state.fillPattern == EmptyFill ? 0 : library_.state.fillColour) {}
+  Filler() : Filler(Library().state.fillPattern == EmptyFill ? 0 : Library().state.fillColour) {}
+  explicit Filler(std::uint8_t colour)
+      : library_(Library()), clip_(CurrentClip()), colour_(colour) {}
   ~Filler() { ++library_.screen.changes; }
   Filler(const Filler&) = delete;
   Filler& operator=(const Filler&) = delete;
@@ -344,6 +343,13 @@ void Bar(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   Filler filler;
+  filler.Rectangle(top, bottom, left, right);
+}
+
+void FillArea(int left, int top, int right, int bottom, std::uint8_t colour) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  Filler filler(colour);
   filler.Rectangle(top, bottom, left, right);
 }
 

@@ -229,6 +229,22 @@ struct PlacedCharacter {
 // replaced, and keeps its memory. Returns TextInkBox of the text, the characters' boxes together.
 // For redrawing only the characters a new text changes.
 TextArea PlaceText(int x, int y, std::string_view text, std::vector<PlacedCharacter>& placed);
+// Writes `text` at (x, y) in the current style, colour and justification, in copy mode, over
+// the text placed there before as `placed` (by PlaceText or RewriteText, in this style), on a
+// background of colour `background` that holds nothing else within `area` (screen coordinates).
+// Each character of the new text stands over the one in its place in the old: where it is the
+// same code at the same pen it stays, otherwise the old one goes and the new one is drawn. Erases
+// within the area where the characters that go reach, plots the new ones and every one of the
+// text that reaches into what was erased, and tells the text listener of the text. Where the old
+// text reached alone, the picture is then OutTextXY's of the new text on the background.
+// `placed` becomes the new text's placement. Returns the box erased (empty for none) and
+// TextInkBox of the new text.
+struct RewrittenText {
+  TextArea erased;
+  TextArea ink;
+};
+RewrittenText RewriteText(int x, int y, std::string_view text, const TextArea& area, int background,
+                          std::vector<PlacedCharacter>& placed);
 // Plots one character that PlaceText placed in the current style, in the current colour and
 // write mode, as OutTextXY of its text plots it (in exclusive-or mode, each a call by itself).
 void PlotPlacedCharacter(const PlacedCharacter& character);

@@ -67,6 +67,10 @@ inline ClipArea CurrentClip() {
   return clip;
 }
 
+// Bar in `colour` (its palette index), without touching the fill style: for the library's own
+// drawing.
+void FillArea(int left, int top, int right, int bottom, std::uint8_t colour);
+
 // The pixels of Bresenham's line from (x1, y1) to (x2, y2), both ends included.
 template <class Visit>
 void ForEachLinePixel(int x1, int y1, int x2, int y2, Visit visit) {

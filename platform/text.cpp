@@ -357,41 +357,114 @@ void TellTextWritten(int x, int y, std::string_view text) {
   }
 }
 
+namespace {
+
+// A character of the style with its pen at (penX, penY).
+PlacedCharacter Placed(const GlyphPixels::Made& made, unsigned char code, int penX, int penY) {
+  if (made.pixels.empty()) return PlacedCharacter{code, penX, penY, TextArea{1, 1, 0, 0}};
+  const ViewPort& view = Library().state.view;
+  return PlacedCharacter{code, penX, penY,
+                         TextArea{view.left + penX + made.left, view.top + penY + made.top,
+                                  view.left + penX + made.right, view.top + penY + made.bottom}};
+}
+
+bool Empty(const TextArea& a) {
+  return a.left > a.right || a.top > a.bottom;
+}
+
+bool Overlap(const TextArea& a, const TextArea& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// The box of both; an empty box adds nothing.
+inline TextArea Joined(const TextArea& a, const TextArea& b) {
+  if (Empty(b)) return a;
+  if (Empty(a)) return b;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+constexpr TextArea NoArea{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+
+}  // namespace
+
 TextArea PlaceText(int x, int y, std::string_view text, std::vector<PlacedCharacter>& placed) {
-  placed.clear();
   GlyphPixels::Style& style = TheGlyphPixels().Current();
-  // Each character along the baseline from the text's start, then all moved where the text
-  // starts once its width is known.
-  TextArea box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  const Point origin = TextOrigin(style, x, y, text);
+  placed.clear();
+  TextArea box = NoArea;
   int advance = 0;
   for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
     const GlyphPixels::Made& made = GlyphPixels::Of(style, code);
     if (!made.inFont) continue;
-    const int alongX = style.upward ? 0 : advance;
-    const int alongY = style.upward ? -advance : 0;
-    TextArea ink{1, 1, 0, 0};
-    if (!made.pixels.empty()) {
-      ink = {alongX + made.left, alongY + made.top, alongX + made.right, alongY + made.bottom};
-      box = {std::min(box.left, ink.left), std::min(box.top, ink.top),
-             std::max(box.right, ink.right), std::max(box.bottom, ink.bottom)};
-    }
-    placed.push_back(PlacedCharacter{code, alongX, alongY, ink});
+    placed.push_back(Placed(made, code, style.upward ? origin.x : origin.x + advance,
+                            style.upward ? origin.y - advance : origin.y));
+    box = Joined(box, placed.back().ink);
     advance += made.advance;
   }
-  const Point origin = JustifiedOrigin(x, y, advance, style.height, style.upward);
-  const ViewPort& view = Library().state.view;
-  const int shiftX = view.left + origin.x;
-  const int shiftY = view.top + origin.y;
-  for (PlacedCharacter& character : placed) {
-    character.penX += origin.x;
-    character.penY += origin.y;
-    if (character.ink.left > character.ink.right) continue;
-    character.ink = {character.ink.left + shiftX, character.ink.top + shiftY,
-                     character.ink.right + shiftX, character.ink.bottom + shiftY};
+  return box;
+}
+
+RewrittenText RewriteText(int x, int y, std::string_view text, const TextArea& area, int background,
+                          std::vector<PlacedCharacter>& placed) {
+  GlyphPixels::Style& style = TheGlyphPixels().Current();
+  const Point origin = TextOrigin(style, x, y, text);
+  // Each character of the new text over the one in its place in the old: the same code at the
+  // same pen stays; otherwise the old one goes, where it reached is to be erased, and the new one
+  // is drawn. (A text too long for the word of new ones has them all new, and all the old gone.)
+  constexpr std::size_t MarkedCharacters = 64;
+  const bool allNew = text.size() > MarkedCharacters;
+  std::uint64_t fresh = 0;
+  TextArea gone = NoArea;
+  TextArea ink = NoArea;
+  const std::size_t before = placed.size();
+  std::size_t count = 0;
+  int advance = 0;
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    const GlyphPixels::Made& made = GlyphPixels::Of(style, code);
+    if (!made.inFont) continue;
+    const int penX = style.upward ? origin.x : origin.x + advance;
+    const int penY = style.upward ? origin.y - advance : origin.y;
+    advance += made.advance;
+    if (count < before) {
+      PlacedCharacter& old = placed[count];
+      if (!allNew && old.code == code && old.penX == penX && old.penY == penY) {
+        ink = Joined(ink, old.ink);
+        ++count;
+        continue;
+      }
+      gone = Joined(gone, old.ink);
+      old = Placed(made, code, penX, penY);
+    } else {
+      placed.push_back(Placed(made, code, penX, penY));
+    }
+    ink = Joined(ink, placed[count].ink);
+    if (!allNew) fresh |= std::uint64_t{1} << count;
+    ++count;
   }
-  if (box.left > box.right) return box;
-  return {box.left + shiftX, box.top + shiftY, box.right + shiftX, box.bottom + shiftY};
+  for (std::size_t k = count; k < before; ++k) gone = Joined(gone, placed[k].ink);
+  placed.resize(count);
+
+  const TextArea erased{std::max(gone.left, area.left), std::max(gone.top, area.top),
+                        std::min(gone.right, area.right), std::min(gone.bottom, area.bottom)};
+  const bool erasing = !Empty(gone) && !Empty(erased);
+  if (erasing) {
+    const ViewPort& view = Library().state.view;
+    FillArea(erased.left - view.left, erased.top - view.top, erased.right - view.left,
+             erased.bottom - view.top, ColourIndex(background));
+  }
+  TellTextWritten(x, y, text);
+  Pen pen;
+  for (std::size_t k = 0; k < count; ++k) {
+    const PlacedCharacter& character = placed[k];
+    if (Empty(character.ink)) continue;
+    const bool isNew = allNew || ((fresh >> k) & 1) != 0;
+    if (!isNew && !(erasing && Overlap(character.ink, erased))) continue;
+    pen.PlotShape(character.penX, character.penY, ShapeOf(GlyphPixels::Of(style, character.code)));
+  }
+  return {erasing ? erased : NoArea, ink};
 }
 
 void PlotPlacedCharacter(const PlacedCharacter& character) {

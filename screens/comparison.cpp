@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "mouse/mouse.h"
@@ -154,46 +153,6 @@ bool Empty(const TextArea& a) {
   return a.left > a.right || a.top > a.bottom;
 }
 
-TextArea Within(const TextArea& a, const TextArea& bar) {
-  return {std::max(a.left, bar.left), std::max(a.top, bar.top), std::min(a.right, bar.right),
-          std::min(a.bottom, bar.bottom)};
-}
-
-TextArea Joined(const TextArea& a, const TextArea& b) {
-  if (Empty(a)) return b;
-  if (Empty(b)) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-// Whether another placement of a cell's text draws each character of this one alike (the same
-// code at the same pen), asked for the characters in their order along the baseline: the cells'
-// texts run left to right. Most often the two have their characters at the same pens, one for
-// one, and only the codes differ.
-class AlikeIn {
- public:
-  AlikeIn(const std::vector<PlacedCharacter>& other, const std::vector<PlacedCharacter>& mine)
-      : other_(other), aligned_(other.size() == mine.size()) {
-    for (std::size_t k = 0; k < mine.size() && aligned_; ++k) {
-      aligned_ = other[k].penX == mine[k].penX && other[k].penY == mine[k].penY;
-    }
-  }
-  // For the character at `index` of this placement.
-  bool Draws(std::size_t index, const PlacedCharacter& character) {
-    if (aligned_) return other_[index].code == character.code;
-    while (next_ < other_.size() && other_[next_].penX < character.penX) ++next_;
-    for (std::size_t k = next_; k < other_.size() && other_[k].penX == character.penX; ++k) {
-      if (other_[k].code == character.code && other_[k].penY == character.penY) return true;
-    }
-    return false;
-  }
-
- private:
-  const std::vector<PlacedCharacter>& other_;
-  bool aligned_;
-  std::size_t next_ = 0;
-};
-
 // Places the figure's text in its cell, in its cell's font; records where it draws.
 void PlaceFigure(ComparisonShown& shown, std::size_t figure, std::string_view text) {
   const FigureCell& cell = FigureCells[figure];
@@ -222,56 +181,48 @@ void ShowComparisonChanges(ComparisonShown& shown, std::string_view avgTries1,
     shown.lineShown = true;
     return;
   }
-  // Each bar is black but where its figures' characters draw, all in one colour. So it is enough
-  // to erase, within its bar, where the characters that go reach (those the new text does not
-  // draw as they are), and to draw the new ones and again every character that reaches into what
-  // was erased: nothing else in the bars changes. A character that reaches out of its bar leaves
-  // there what it left before, as a full rewrite does.
+  // Each bar is black but where its figures' characters draw, all in one colour. So a changed
+  // figure is rewritten over its old text within its bar (where the characters that go reach is
+  // erased, the new ones drawn and those that reach into what was erased), and then every
+  // character of another figure that reaches into what a figure erased is drawn again: nothing
+  // else in the bars changes. A character that reaches out of its bar leaves there what it left
+  // before, as a full rewrite does.
+  struct Erased {
+    TextArea area;
+    std::size_t figure;
+  };
+  std::array<Erased, 9> erased{};
+  std::size_t erasedCount = 0;
   std::array<bool, 9> changed{};
-  std::array<TextArea, 9> erased{};
-  int erasedCount = 0;
+  SetColor(6);
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (figures[i] == shown.figures[i]) continue;
     changed[i] = true;
     shown.figures[i] = figures[i];
-    std::swap(shown.before[i], shown.characters[i]);
-    PlaceFigure(shown, i, figures[i]);
-    TextArea gone{1, 1, 0, 0};
-    const std::vector<PlacedCharacter>& before = shown.before[i];
-    AlikeIn now(shown.characters[i], before);
-    for (std::size_t k = 0; k < before.size(); ++k) {
-      if (!now.Draws(k, before[k])) gone = Joined(gone, before[k].ink);
-    }
-    if (Empty(gone)) continue;
-    const TextArea area = Within(gone, FigureCells[i].bar);
-    if (Empty(area)) continue;
-    FilledBar(static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
-              static_cast<std::int16_t>(area.right), static_cast<std::int16_t>(area.bottom), 0);
-    erased[static_cast<std::size_t>(erasedCount++)] = area;
+    const FigureCell& cell = FigureCells[i];
+    SetTextStyle(cell.font, HorizDir, cell.size);
+    const RewrittenText rewritten =
+        RewriteText(cell.x, cell.y, figures[i], cell.bar, 0, shown.characters[i]);
+    shown.inks[i] = rewritten.ink;
+    if (!Empty(rewritten.erased)) erased[erasedCount++] = {rewritten.erased, i};
   }
-  SetColor(6);
-  for (std::size_t i = 0; i < figures.size(); ++i) {
-    bool near = changed[i];
-    for (int e = 0; e < erasedCount && !near; ++e) near = Overlap(shown.inks[i], erased[e]);
-    if (!near) continue;
-    bool styled = false;
-    const std::vector<PlacedCharacter>& characters = shown.characters[i];
-    // A changed figure draws the characters its old text did not draw as they are.
-    std::optional<AlikeIn> before;
-    if (changed[i]) before.emplace(shown.before[i], characters);
-    for (std::size_t k = 0; k < characters.size(); ++k) {
-      const PlacedCharacter& character = characters[k];
-      if (Empty(character.ink)) continue;
-      bool draw = before && !before->Draws(k, character);
-      for (int e = 0; e < erasedCount && !draw; ++e) draw = Overlap(character.ink, erased[e]);
-      if (!draw) continue;
-      if (!styled) {
-        SetTextStyle(FigureCells[i].font, HorizDir, FigureCells[i].size);
-        styled = true;
-      }
-      PlotPlacedCharacter(character);
+  const auto reachesErased = [&](std::size_t figure, const TextArea& ink) {
+    for (std::size_t e = 0; e < erasedCount; ++e) {
+      if (erased[e].figure != figure && Overlap(ink, erased[e].area)) return true;
     }
-    if (changed[i] || styled) TellTextWritten(FigureCells[i].x, FigureCells[i].y, figures[i]);
+    return false;
+  };
+  for (std::size_t i = 0; i < figures.size() && erasedCount > 0; ++i) {
+    if (!reachesErased(i, shown.inks[i])) continue;
+    const FigureCell& cell = FigureCells[i];
+    SetTextStyle(cell.font, HorizDir, cell.size);
+    bool drawn = false;
+    for (const PlacedCharacter& character : shown.characters[i]) {
+      if (Empty(character.ink) || !reachesErased(i, character.ink)) continue;
+      PlotPlacedCharacter(character);
+      drawn = true;
+    }
+    if (drawn && !changed[i]) TellTextWritten(cell.x, cell.y, figures[i]);
   }
   // The state ShowComparisonLine leaves.
   SetFillStyle(SolidFill, 0);

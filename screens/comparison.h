@@ -47,8 +47,6 @@ struct ComparisonShown {
   std::array<std::vector<PlacedCharacter>, 9> characters;
   // Where each figure's characters draw, all together.
   std::array<TextArea, 9> inks{};
-  // Each figure's characters before its last change, kept only to reuse their memory.
-  std::array<std::vector<PlacedCharacter>, 9> before;
   bool secretShown = false;
   Code secret;
   // Each colour's peg on the row's box, as drawn the first time (on a colour monitor).

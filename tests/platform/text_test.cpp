@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,97 @@ TEST_F(Text, TheInkBoxHoldsEveryPixelTheTextDraws) {
   SetTextStyle(SmallFont, HorizDir, 7);
   const TextArea blank = TextInkBox(100, 100, "   ");
   EXPECT_GT(blank.left, blank.right);
+}
+
+// A text rewritten over another, character by character, leaves the picture of the new text
+// written alone on the background, and its placement is the new text's: texts that keep, change,
+// gain and lose characters, that move (a right-justified figure one digit longer), that hold
+// blanks or glyphs whose boxes overlap, and one longer than the characters marked one by one; in
+// a viewport, in both directions. Outside the area it may erase, what the old text left stays.
+TEST_F(Text, ARewrittenTextLeavesThePictureOfTheNewTextAlone) {
+  struct Case {
+    int font;
+    int size;
+    int direction;
+    int justify;
+    std::string before;
+    std::string after;
+  };
+  std::string longAfter(70, '8');
+  longAfter[40] = '9';
+  const Case cases[] = {
+      {TriplexFont, 4, HorizDir, RightText, "12349", "12350"},
+      {TriplexFont, 4, HorizDir, RightText, "99", "100"},
+      {TriplexFont, 4, HorizDir, RightText, "100", "99"},
+      {SmallFont, 7, HorizDir, RightText, "     4.667", "     4.668"},
+      {SmallFont, 7, HorizDir, LeftText, "Ww", "W"},
+      {GothicFont, 3, HorizDir, CenterText, "gjpqy", "gjpqz"},
+      {fonts.scri, 5, HorizDir, LeftText, "Vorlen", "Varlen"},
+      {fonts.tscr, 4, HorizDir, LeftText, "flying", "flyinq"},
+      {DefaultFont, 2, HorizDir, LeftText, "Ww", "wW"},
+      {TriplexFont, 4, VertDir, CenterText, "123", "124"},
+      {SmallFont, 4, HorizDir, LeftText, std::string(70, '8'), longAfter},
+      {SmallFont, 7, HorizDir, RightText, "5", "5"},
+  };
+  std::vector<std::string> heard;
+  SetTextListener([&](int, int, int, std::string_view text) { heard.emplace_back(text); });
+  const auto picture = [] {
+    return std::vector<std::uint8_t>(TheScreen().pixels.begin(), TheScreen().pixels.end());
+  };
+  const auto write = [](const std::string& text) {
+    SetViewPort(0, 0, 639, 479, true);
+    ClearViewPort();
+    SetViewPort(30, 20, 600, 450, true);
+    OutTextXY(300, 200, text);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.before + "\" to \"" + c.after + "\" in font " + std::to_string(c.font) +
+                 ", direction " + std::to_string(c.direction));
+    SetTextStyle(c.font, c.direction, c.size);
+    SetTextJustify(c.justify, CenterText);
+    SetColor(6);
+    write(c.after);
+    const std::vector<std::uint8_t> alone = picture();
+    std::vector<PlacedCharacter> expected;
+    const TextArea expectedInk = PlaceText(300, 200, c.after, expected);
+
+    // Over the whole screen.
+    write(c.before);
+    std::vector<PlacedCharacter> placed;
+    PlaceText(300, 200, c.before, placed);
+    heard.clear();
+    const RewrittenText rewritten =
+        RewriteText(300, 200, c.after, TextArea{0, 0, 639, 479}, 0, placed);
+    EXPECT_EQ(picture(), alone);
+    EXPECT_EQ(heard, std::vector<std::string>{c.after});
+    ASSERT_EQ(placed.size(), expected.size());
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+      EXPECT_EQ(placed[k].code, expected[k].code);
+      EXPECT_EQ(placed[k].penX, expected[k].penX);
+      EXPECT_EQ(placed[k].penY, expected[k].penY);
+      EXPECT_EQ(placed[k].ink.left, expected[k].ink.left);
+      EXPECT_EQ(placed[k].ink.bottom, expected[k].ink.bottom);
+    }
+    EXPECT_EQ(rewritten.ink.left, expectedInk.left);
+    EXPECT_EQ(rewritten.ink.right, expectedInk.right);
+    EXPECT_EQ(rewritten.erased.left > rewritten.erased.right, c.before == c.after);
+
+    // Within the left half of the screen only: the right half keeps the old text's pixels too.
+    write(c.before);
+    const std::vector<std::uint8_t> old = picture();
+    PlaceText(300, 200, c.before, placed);
+    RewriteText(300, 200, c.after, TextArea{0, 0, 319, 479}, 0, placed);
+    const std::vector<std::uint8_t> rewrittenHalf = picture();
+    for (int y = 0; y < ScreenHeight; ++y) {
+      for (int x = 0; x < ScreenWidth; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y * ScreenWidth + x);
+        const int want = x < 320 ? alone[at] : (alone[at] | old[at]);
+        ASSERT_EQ(rewrittenHalf[at], want) << "at " << x << "," << y;
+      }
+    }
+  }
+  SetTextListener(nullptr);
+  SetViewPort(0, 0, 639, 479, true);
 }
 
 TEST_F(Text, JustificationPlacesTheTextBoxAtThePoint) {
