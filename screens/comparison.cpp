@@ -153,6 +153,16 @@ bool Empty(const TextArea& a) {
   return a.left > a.right || a.top > a.bottom;
 }
 
+// Whether a figure's text is the one shown: a loop, without a call, for texts of a few
+// characters, nine of them after every game.
+bool Same(std::string_view text, const std::string& shown) {
+  if (text.size() != shown.size()) return false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] != shown[k]) return false;
+  }
+  return true;
+}
+
 // Places the figure's text in its cell, in its cell's font; records where it draws.
 void PlaceFigure(ComparisonShown& shown, std::size_t figure, std::string_view text) {
   const FigureCell& cell = FigureCells[figure];
@@ -196,7 +206,7 @@ void ShowComparisonChanges(ComparisonShown& shown, std::string_view avgTries1,
   std::array<bool, 9> changed{};
   SetColor(6);
   for (std::size_t i = 0; i < figures.size(); ++i) {
-    if (figures[i] == shown.figures[i]) continue;
+    if (Same(figures[i], shown.figures[i])) continue;
     changed[i] = true;
     shown.figures[i] = figures[i];
     const FigureCell& cell = FigureCells[i];

@@ -187,8 +187,11 @@ void HeadlessHost::Delay(int ms) {
 }
 
 TimeOfDay HeadlessHost::Now() {
-  const std::int64_t hundredths =
-      ((startMicroseconds_ + elapsed_) % MicrosecondsPerDay) / MicrosecondsPerHundredth;
+  // Time only goes forward from a start within the day; the day's hundredths fit 32 bits, whose
+  // divisions are the cheaper (the comparison reads the clock four times a game).
+  const auto hundredths = static_cast<std::uint32_t>(
+      static_cast<std::uint64_t>(startMicroseconds_ + elapsed_) %
+      static_cast<std::uint64_t>(MicrosecondsPerDay) / MicrosecondsPerHundredth);
   TimeOfDay time;
   time.hour = static_cast<std::uint16_t>(hundredths / 360000);
   time.minute = static_cast<std::uint16_t>(hundredths / 6000 % 60);
