@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -15,7 +16,12 @@ char* WriteAverage(std::int64_t sum, std::int64_t count, char* digits) {
   const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(sum)
                                            : static_cast<std::uint64_t>(sum);
   const auto divisor = static_cast<std::uint64_t>(count);
-  const std::uint64_t thousandths = (2000 * magnitude + divisor) / (2 * divisor);
+  const std::uint64_t dividend = 2000 * magnitude + divisor;
+  // The comparison's sums and counts are small: a 32-bit division is several times quicker.
+  const std::uint64_t thousandths =
+      dividend <= UINT32_MAX && 2 * divisor <= UINT32_MAX
+          ? static_cast<std::uint32_t>(dividend) / static_cast<std::uint32_t>(2 * divisor)
+          : dividend / (2 * divisor);
 
   // The sign, the whole part, the point and three digits.
   char* end = digits;
