@@ -82,35 +82,29 @@ void ByRows(int rows, int length, Move move) {
 
 // `rows` rows of `length` pixels from `to` on, in `value`.
 void FillRows(std::uint8_t* to, int rows, int length, std::uint8_t value) {
-  std::uint8_t chunk[16];
-  std::memset(chunk, value, sizeof chunk);
   ByRows(rows, length, [&](int row, int at, auto bytes) {
-    std::uint8_t* const start = to + row * ScreenWidth + at;
-    if constexpr (std::is_same_v<decltype(bytes), int>) {
-      std::memset(start, value, static_cast<std::size_t>(bytes));
-    } else {
-      std::memcpy(start, chunk, decltype(bytes)::value);
-    }
+    std::memset(to + row * ScreenWidth + at, value, static_cast<std::size_t>(bytes));
   });
 }
 
 // `rows` rows of `length` pixels from `to` on, from the rows one after the other at `from`.
 void CopyRows(std::uint8_t* to, const std::uint8_t* from, int rows, int length) {
   ByRows(rows, length, [&](int row, int at, auto bytes) {
-    std::uint8_t* const start = to + row * ScreenWidth + at;
-    const std::uint8_t* const source = from + row * length + at;
-    if constexpr (std::is_same_v<decltype(bytes), int>) {
-      std::memcpy(start, source, static_cast<std::size_t>(bytes));
-    } else {
-      std::memcpy(start, source, decltype(bytes)::value);
-    }
+    std::memcpy(to + row * ScreenWidth + at, from + row * length + at,
+                static_cast<std::size_t>(bytes));
   });
+}
+
+// The colour filled shapes fill with: none for the empty pattern, which fills in the background.
+std::uint8_t FillColour() {
+  const DrawState& state = Library().state;
+  return state.fillPattern == EmptyFill ? 0 : state.fillColour;
 }
 
 // Fills screen rows in the fill colour, ignoring the write mode as filled shapes do.
 class Filler {
  public:
-  Filler() : Filler(Library().state.fillPattern == EmptyFill ? 0 : Library().state.fillColour) {}
+  Filler() : Filler(FillColour()) {}
   explicit Filler(std::uint8_t colour)
       : library_(Library()), clip_(CurrentClip()), colour_(colour) {}
   ~Filler() { ++library_.screen.changes; }
@@ -340,10 +334,7 @@ void Arc(int x, int y, int startAngle, int endAngle, int radius) {
 }
 
 void Bar(int left, int top, int right, int bottom) {
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  Filler filler;
-  filler.Rectangle(top, bottom, left, right);
+  FillArea(left, top, right, bottom, FillColour());
 }
 
 void FillArea(int left, int top, int right, int bottom, std::uint8_t colour) {

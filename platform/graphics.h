@@ -208,6 +208,11 @@ struct TextArea {
   int top;
   int right;
   int bottom;
+
+  bool Empty() const { return left > right || top > bottom; }
+  bool Overlaps(const TextArea& other) const {
+    return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+  }
 };
 TextArea TextBox(int x, int y, std::string_view text);
 // A box, in screen coordinates, that holds every pixel OutTextXY would draw for the text at

@@ -289,12 +289,22 @@ Pen::Shape ShapeOf(const GlyphPixels::Made& made) {
   return Pen::Shape{made.pixels, made.offsets, made.left, made.top, made.right, made.bottom};
 }
 
-// Where a text at (x, y) starts in the current style and justification (PlacedLayout's origin),
-// worked out from the style's glyphs.
-Point TextOrigin(GlyphPixels::Style& style, int x, int y, std::string_view text) {
+// Visits each character of the text at (x, y) that the font has, in the style, which is the
+// current one, under the current justification: its code, its glyph's pixels and its pen.
+template <class Visit>
+void ForEachPen(GlyphPixels::Style& style, int x, int y, std::string_view text, Visit visit) {
   int width = 0;
   for (const char c : text) width += GlyphPixels::Of(style, static_cast<unsigned char>(c)).advance;
-  return JustifiedOrigin(x, y, width, style.height, style.upward);
+  const Point origin = JustifiedOrigin(x, y, width, style.height, style.upward);
+  int advance = 0;
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    const GlyphPixels::Made& made = GlyphPixels::Of(style, code);
+    if (!made.inFont) continue;
+    visit(code, made, style.upward ? origin.x : origin.x + advance,
+          style.upward ? origin.y - advance : origin.y);
+    advance += made.advance;
+  }
 }
 
 }  // namespace
@@ -336,18 +346,11 @@ int TextHeight(std::string_view) {
 
 void OutTextXY(int x, int y, std::string_view text) {
   TellTextWritten(x, y, text);
-  GlyphPixels::Style& style = TheGlyphPixels().Current();
-  const Point origin = TextOrigin(style, x, y, text);
   Pen pen;
-  int advance = 0;
-  for (const char c : text) {
-    const GlyphPixels::Made& made = GlyphPixels::Of(style, static_cast<unsigned char>(c));
-    if (!made.inFont) continue;
-    const int baseX = style.upward ? origin.x : origin.x + advance;
-    const int baseY = style.upward ? origin.y - advance : origin.y;
-    if (!made.pixels.empty()) pen.PlotShape(baseX, baseY, ShapeOf(made));
-    advance += made.advance;
-  }
+  ForEachPen(TheGlyphPixels().Current(), x, y, text,
+             [&](unsigned char, const GlyphPixels::Made& made, int penX, int penY) {
+               if (!made.pixels.empty()) pen.PlotShape(penX, penY, ShapeOf(made));
+             });
 }
 
 void TellTextWritten(int x, int y, std::string_view text) {
@@ -359,57 +362,42 @@ void TellTextWritten(int x, int y, std::string_view text) {
 
 namespace {
 
+// The box of nothing.
+constexpr TextArea NoArea{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+
 // A character of the style with its pen at (penX, penY).
 PlacedCharacter Placed(const GlyphPixels::Made& made, unsigned char code, int penX, int penY) {
-  if (made.pixels.empty()) return PlacedCharacter{code, penX, penY, TextArea{1, 1, 0, 0}};
+  if (made.pixels.empty()) return PlacedCharacter{code, penX, penY, NoArea};
   const ViewPort& view = Library().state.view;
   return PlacedCharacter{code, penX, penY,
                          TextArea{view.left + penX + made.left, view.top + penY + made.top,
                                   view.left + penX + made.right, view.top + penY + made.bottom}};
 }
 
-bool Empty(const TextArea& a) {
-  return a.left > a.right || a.top > a.bottom;
-}
-
-bool Overlap(const TextArea& a, const TextArea& b) {
-  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 // The box of both; an empty box adds nothing.
 inline TextArea Joined(const TextArea& a, const TextArea& b) {
-  if (Empty(b)) return a;
-  if (Empty(a)) return b;
+  if (b.Empty()) return a;
+  if (a.Empty()) return b;
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};
 }
 
-constexpr TextArea NoArea{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-
 }  // namespace
 
 TextArea PlaceText(int x, int y, std::string_view text, std::vector<PlacedCharacter>& placed) {
-  GlyphPixels::Style& style = TheGlyphPixels().Current();
-  const Point origin = TextOrigin(style, x, y, text);
   placed.clear();
   TextArea box = NoArea;
-  int advance = 0;
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    const GlyphPixels::Made& made = GlyphPixels::Of(style, code);
-    if (!made.inFont) continue;
-    placed.push_back(Placed(made, code, style.upward ? origin.x : origin.x + advance,
-                            style.upward ? origin.y - advance : origin.y));
-    box = Joined(box, placed.back().ink);
-    advance += made.advance;
-  }
+  ForEachPen(TheGlyphPixels().Current(), x, y, text,
+             [&](unsigned char code, const GlyphPixels::Made& made, int penX, int penY) {
+               placed.push_back(Placed(made, code, penX, penY));
+               box = Joined(box, placed.back().ink);
+             });
   return box;
 }
 
 RewrittenText RewriteText(int x, int y, std::string_view text, const TextArea& area, int background,
                           std::vector<PlacedCharacter>& placed) {
   GlyphPixels::Style& style = TheGlyphPixels().Current();
-  const Point origin = TextOrigin(style, x, y, text);
   // Each character of the new text over the one in its place in the old: the same code at the
   // same pen stays; otherwise the old one goes, where it reached is to be erased, and the new one
   // is drawn. (A text too long for the word of new ones has them all new, and all the old gone.)
@@ -420,36 +408,30 @@ RewrittenText RewriteText(int x, int y, std::string_view text, const TextArea& a
   TextArea ink = NoArea;
   const std::size_t before = placed.size();
   std::size_t count = 0;
-  int advance = 0;
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    const GlyphPixels::Made& made = GlyphPixels::Of(style, code);
-    if (!made.inFont) continue;
-    const int penX = style.upward ? origin.x : origin.x + advance;
-    const int penY = style.upward ? origin.y - advance : origin.y;
-    advance += made.advance;
-    if (count < before) {
-      PlacedCharacter& old = placed[count];
-      if (!allNew && old.code == code && old.penX == penX && old.penY == penY) {
-        ink = Joined(ink, old.ink);
-        ++count;
-        continue;
-      }
-      gone = Joined(gone, old.ink);
-      old = Placed(made, code, penX, penY);
-    } else {
-      placed.push_back(Placed(made, code, penX, penY));
-    }
-    ink = Joined(ink, placed[count].ink);
-    if (!allNew) fresh |= std::uint64_t{1} << count;
-    ++count;
-  }
+  ForEachPen(style, x, y, text,
+             [&](unsigned char code, const GlyphPixels::Made& made, int penX, int penY) {
+               if (count < before) {
+                 PlacedCharacter& old = placed[count];
+                 if (!allNew && old.code == code && old.penX == penX && old.penY == penY) {
+                   ink = Joined(ink, old.ink);
+                   ++count;
+                   return;
+                 }
+                 gone = Joined(gone, old.ink);
+                 old = Placed(made, code, penX, penY);
+               } else {
+                 placed.push_back(Placed(made, code, penX, penY));
+               }
+               ink = Joined(ink, placed[count].ink);
+               if (!allNew) fresh |= std::uint64_t{1} << count;
+               ++count;
+             });
   for (std::size_t k = count; k < before; ++k) gone = Joined(gone, placed[k].ink);
   placed.resize(count);
 
   const TextArea erased{std::max(gone.left, area.left), std::max(gone.top, area.top),
                         std::min(gone.right, area.right), std::min(gone.bottom, area.bottom)};
-  const bool erasing = !Empty(gone) && !Empty(erased);
+  const bool erasing = !erased.Empty();
   if (erasing) {
     const ViewPort& view = Library().state.view;
     FillArea(erased.left - view.left, erased.top - view.top, erased.right - view.left,
@@ -459,12 +441,12 @@ RewrittenText RewriteText(int x, int y, std::string_view text, const TextArea& a
   Pen pen;
   for (std::size_t k = 0; k < count; ++k) {
     const PlacedCharacter& character = placed[k];
-    if (Empty(character.ink)) continue;
+    if (character.ink.Empty()) continue;
     const bool isNew = allNew || ((fresh >> k) & 1) != 0;
-    if (!isNew && !(erasing && Overlap(character.ink, erased))) continue;
+    if (!isNew && !(erasing && character.ink.Overlaps(erased))) continue;
     pen.PlotShape(character.penX, character.penY, ShapeOf(GlyphPixels::Of(style, character.code)));
   }
-  return {erasing ? erased : NoArea, ink};
+  return {erased, ink};
 }
 
 void PlotPlacedCharacter(const PlacedCharacter& character) {

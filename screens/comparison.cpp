@@ -145,24 +145,6 @@ constexpr FigureCell FigureCells[9] = {
     {495, 435, TriplexFont, 4, GameFigure},
 };
 
-bool Overlap(const TextArea& a, const TextArea& b) {
-  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
-bool Empty(const TextArea& a) {
-  return a.left > a.right || a.top > a.bottom;
-}
-
-// Whether a figure's text is the one shown: a loop, without a call, for texts of a few
-// characters, nine of them after every game.
-bool Same(std::string_view text, const std::string& shown) {
-  if (text.size() != shown.size()) return false;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] != shown[k]) return false;
-  }
-  return true;
-}
-
 // Places the figure's text in its cell, in its cell's font; records where it draws.
 void PlaceFigure(ComparisonShown& shown, std::size_t figure, std::string_view text) {
   const FigureCell& cell = FigureCells[figure];
@@ -206,7 +188,7 @@ void ShowComparisonChanges(ComparisonShown& shown, std::string_view avgTries1,
   std::array<bool, 9> changed{};
   SetColor(6);
   for (std::size_t i = 0; i < figures.size(); ++i) {
-    if (Same(figures[i], shown.figures[i])) continue;
+    if (figures[i] == shown.figures[i]) continue;
     changed[i] = true;
     shown.figures[i] = figures[i];
     const FigureCell& cell = FigureCells[i];
@@ -214,11 +196,11 @@ void ShowComparisonChanges(ComparisonShown& shown, std::string_view avgTries1,
     const RewrittenText rewritten =
         RewriteText(cell.x, cell.y, figures[i], cell.bar, 0, shown.characters[i]);
     shown.inks[i] = rewritten.ink;
-    if (!Empty(rewritten.erased)) erased[erasedCount++] = {rewritten.erased, i};
+    if (!rewritten.erased.Empty()) erased[erasedCount++] = {rewritten.erased, i};
   }
   const auto reachesErased = [&](std::size_t figure, const TextArea& ink) {
     for (std::size_t e = 0; e < erasedCount; ++e) {
-      if (erased[e].figure != figure && Overlap(ink, erased[e].area)) return true;
+      if (erased[e].figure != figure && ink.Overlaps(erased[e].area)) return true;
     }
     return false;
   };
@@ -228,7 +210,7 @@ void ShowComparisonChanges(ComparisonShown& shown, std::string_view avgTries1,
     SetTextStyle(cell.font, HorizDir, cell.size);
     bool drawn = false;
     for (const PlacedCharacter& character : shown.characters[i]) {
-      if (Empty(character.ink) || !reachesErased(i, character.ink)) continue;
+      if (character.ink.Empty() || !reachesErased(i, character.ink)) continue;
       PlotPlacedCharacter(character);
       drawn = true;
     }

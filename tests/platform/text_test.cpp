@@ -205,7 +205,7 @@ TEST_F(Text, ARewrittenTextLeavesThePictureOfTheNewTextAlone) {
     }
     EXPECT_EQ(rewritten.ink.left, expectedInk.left);
     EXPECT_EQ(rewritten.ink.right, expectedInk.right);
-    EXPECT_EQ(rewritten.erased.left > rewritten.erased.right, c.before == c.after);
+    EXPECT_EQ(rewritten.erased.Empty(), c.before == c.after);
 
     // Within the left half of the screen only: the right half keeps the old text's pixels too.
     write(c.before);
