@@ -15,15 +15,20 @@ vk_build release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 vk_ctest release
 
 echo "== Release files: the Debian package, its checks, two builds that give the same bytes"
-"$VK_ROOT/tools/release.sh"
+# Made in the time zone and locale that the reproducibility check's second build differs from;
+# these release files are its first build.
+TZ=UTC LC_ALL=C.UTF-8 "$VK_ROOT/tools/release.sh"
 bash "$VK_ROOT/tests/package/check_package.sh" "$VK_ROOT" "$VK_ROOT/dist"
-bash "$VK_ROOT/tests/package/check_reproducible.sh" "$VK_ROOT"
+bash "$VK_ROOT/tests/package/check_reproducible.sh" --first-made "$VK_ROOT"
 
 echo "== The page in a real Chromium, against the headless runner"
 # tools/release.sh built the page (web.sh build) into build/web.
-(cd "$VK_ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error &&
+# The three files run at once, each in a browser of its own, even on two cores: most of their time
+# they wait for the game's own pace.
+vk_npm_ci "$VK_ROOT/tests/web"
+(cd "$VK_ROOT/tests/web" &&
   VK_WEB_DIR="$VK_ROOT/build/web" VK_HEADLESS="$VK_ROOT/build/release/shell/vorlen-kesh-headless" \
-    VK_WEB_FAILURES="$VK_ROOT/build/web-failures" node --test)
+    VK_WEB_FAILURES="$VK_ROOT/build/web-failures" node --test --test-concurrency=3)
 
 echo "== The measuring tools, each once in a quick mode, so that none stops working unnoticed"
 "$VK_ROOT/tools/measure_quick.sh"

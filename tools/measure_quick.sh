@@ -23,7 +23,7 @@ run "$VK_ROOT/tools/measure_idle.sh" --seconds 1 "$game"
 run "$VK_ROOT/tools/closes_at_open.sh" --times 3 --load 1 "$game"
 run "$VK_ROOT/tools/measure/shape.sh" >/dev/null
 run "$VK_ROOT/tools/measure_web.sh" --quick
-run "$VK_ROOT/tools/measure_web_idle.sh" 1
+run "$VK_ROOT/tools/measure_web_idle.sh" 1 1
 # A benchmark that finds the engine and the transcription at odds says so, but ends with 0. The
 # search's hooks in an open window need a display, which this run has not.
 run "$VK_ROOT/bench.sh" --benchmark_filter='-(Transcription/(8x8|10x10)|OpenWindow)' \

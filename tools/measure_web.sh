@@ -31,7 +31,7 @@ if [ ${#quick[@]} -eq 0 ]; then
     variants+=("$kind=$tree/shell")
   done
 fi
+vk_npm_ci "$VK_ROOT/tests/web"
 cd "$VK_ROOT/tests/web"
-npm ci --no-audit --no-fund --loglevel=error
 node measure.mjs "${quick[@]}" "$VK_ROOT/build/web" "$VK_ROOT/build/release/tools/lab/vorlen-kesh-lab" \
   "${variants[@]}"

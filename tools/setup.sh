@@ -62,6 +62,15 @@ vk_install_npm() {
   command -v npm >/dev/null 2>&1 || vk_install_packages npm
 }
 
+# vk_npm_ci DIR: installs DIR's node_modules exactly as its package-lock.json says (npm ci), unless
+# the last such install there was of this same lock file.
+vk_npm_ci() {
+  local stamp=$1/node_modules/.installed-package-lock.json
+  cmp -s "$1/package-lock.json" "$stamp" 2>/dev/null && return 0
+  (cd "$1" && npm ci --no-audit --no-fund --loglevel=error) &&
+    cp "$1/package-lock.json" "$stamp"
+}
+
 # vk_configure NAME [CMAKE OPTIONS...]: configures build/NAME.
 vk_configure() {
   local name=$1

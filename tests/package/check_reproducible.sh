@@ -5,8 +5,18 @@
 # SOURCE_DATE_EPOCH (the last commit's) but a different umask, time zone and locale. When the
 # packages differ, the files inside them that differ are listed with their hashes.
 #
-#   check_reproducible.sh SOURCE_DIR
+# With --first-made, the release files that tools/release.sh has just made in SOURCE_DIR itself
+# (as ./test.sh does, in the time zone and locale of the first copy) stand for the first build,
+# and only the second copy is built. Files in SOURCE_DIR/dist that the second build does not
+# make (an earlier version's) are left out of the comparison.
+#
+#   check_reproducible.sh [--first-made] SOURCE_DIR
 set -uo pipefail
+first_made=false
+if [ "${1:-}" = --first-made ]; then
+  first_made=true
+  shift
+fi
 src=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,7 +28,13 @@ export SOURCE_DATE_EPOCH
 copies=("$work/one" "$work/second/build-of-the-same-sources")
 # The second time zone is 14 hours ahead of UTC, written the POSIX way, which needs no tzdata.
 settings=("umask 022; export TZ=UTC LC_ALL=C.UTF-8" "umask 002; export TZ=KIR-14 LC_ALL=C")
-for i in 0 1; do
+first=0
+if $first_made; then
+  copies[0]=$src
+  first=1
+  [ -d "$src/dist" ] || { echo "FAIL: $src/dist holds no release files"; exit 1; }
+fi
+for i in $(seq "$first" 1); do
   copy=${copies[$i]}
   mkdir -p "$copy"
   (cd "$src" && git ls-files -z --cached --others --exclude-standard |
@@ -34,19 +50,29 @@ for i in 0 1; do
 done
 
 failures=0
-# No path of either build in what was packed (the programs are built with -ffile-prefix-map).
-for copy in 0 1; do
+package=$(cd "${copies[1]}/dist" 2>/dev/null && find . -maxdepth 1 -name '*.deb' -printf '%f\n')
+[ -n "$package" ] || { echo "FAIL: the second build made no package"; exit 1; }
+# No path of a build made here in what was packed (the programs are built with
+# -ffile-prefix-map). A folder of the caller's may have a name too short to look for.
+for copy in $(seq "$first" 1); do
   mkdir -p "$work/files$copy"
-  dpkg-deb -x "${copies[$copy]}"/dist/*.deb "$work/files$copy"
-  if grep -rlF "${copies[$copy]}" "$work/files$copy"; then
+  if ! dpkg-deb -x "${copies[$copy]}/dist/$package" "$work/files$copy"; then
+    echo "FAIL: build $((copy + 1)) made no $package"
+    failures=$((failures + 1))
+  elif grep -rlF "${copies[$copy]}" "$work/files$copy"; then
     echo "FAIL: these files of build $((copy + 1)) name its folder ${copies[$copy]}"
     failures=$((failures + 1))
   fi
 done
 
-# Every release file of the first build, against the same file of the second.
-for file in $(cd "${copies[0]}/dist" && find . -type f | sort); do
+# Every release file of the second build, against the same file of the first.
+for file in $(cd "${copies[1]}/dist" && find . -type f | sort); do
   one=${copies[0]}/dist/$file two=${copies[1]}/dist/$file
+  if [ ! -e "$one" ]; then
+    failures=$((failures + 1))
+    echo "FAIL: ${file#./} was made by the second build only"
+    continue
+  fi
   if cmp -s "$one" "$two"; then
     echo "same: ${file#./} $(sha256sum "$one" | cut -c1-16)"
     continue
@@ -67,9 +93,8 @@ for file in $(cd "${copies[0]}/dist" && find . -type f | sort); do
     diff "$work/listing0" "$work/listing1"
   fi
 done
-[ -d "${copies[1]}/dist" ] &&
-  diff <(cd "${copies[0]}/dist" && find . -type f | sort) \
-    <(cd "${copies[1]}/dist" && find . -type f | sort) >/dev/null ||
+$first_made || diff <(cd "${copies[0]}/dist" && find . -type f | sort) \
+  <(cd "${copies[1]}/dist" && find . -type f | sort) >/dev/null ||
   { echo "FAIL: the two builds made different release files"; failures=$((failures + 1)); }
 
 if [ "$failures" -gt 0 ]; then

@@ -76,6 +76,11 @@ export async function rectOf(page, selector) {
   }, selector);
 }
 
+// What the page's sound button says.
+export async function soundButton(page) {
+  return read(page, () => document.getElementById('mute').textContent);
+}
+
 export async function canvasRect(page) {
   return rectOf(page, '#screen');
 }

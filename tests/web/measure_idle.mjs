@@ -1,12 +1,12 @@
 // The page's idle at the main menu: how often it wakes (the callbacks of its timers, its
-// messages and its animation frames) and the main thread's task time, over 10 s, in a few
-// loads. tools/measure_web_idle.sh builds the page and runs it.
+// messages and its animation frames) and the main thread's task time, over some seconds (10
+// unless given), in a few loads. tools/measure_web_idle.sh builds the page and runs it.
 //
-//   node measure_idle.mjs PAGE_DIR [LOADS]
+//   node measure_idle.mjs PAGE_DIR [LOADS [SECONDS]]
 import {clickToMenu, startBrowser, taskTimeOf} from './browser.mjs';
 
-const [pageDir, loads = '3'] = process.argv.slice(2);
-const Seconds = 10;
+const [pageDir, loads = '3', seconds = '10'] = process.argv.slice(2);
+const Seconds = Number(seconds);
 
 // Counts every callback the page's timers, message ports and animation frames run, from before
 // the page's own scripts.
