@@ -5,7 +5,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {execFileSync} from 'node:child_process';
 import puppeteer from 'puppeteer-core';
-import {serve} from './serve.mjs';
+import {serve, stop} from './serve.mjs';
 
 // The browser: VK_CHROMIUM, else chromium on the PATH.
 export function chromiumPath() {
@@ -44,7 +44,7 @@ export async function startBrowser(folder) {
     base,
     async close() {
       await browser.close().catch(() => {});
-      await new Promise((resolve) => server.close(resolve));
+      await stop(server);
       fs.rmSync(profile, {recursive: true, force: true});
     },
   };

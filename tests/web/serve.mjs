@@ -94,6 +94,15 @@ export function serve(folder, port = 0) {
   });
 }
 
+// Stops `server` and resolves once it has stopped. A browser may hold sockets to it that it opened
+// ahead and never sent a request on; close() alone would wait for those until the browser drops
+// them, a minute or more later.
+export function stop(server) {
+  const stopped = new Promise((resolve) => server.close(resolve));
+  server.closeAllConnections();
+  return stopped;
+}
+
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const folder = process.argv[2];
   if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {

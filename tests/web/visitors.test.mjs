@@ -7,11 +7,12 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {openPage, startBrowser, watch} from './browser.mjs';
-import {serve} from './serve.mjs';
+import {serve, stop} from './serve.mjs';
 import {Sideways, Upright, canvasPixels, canvasRect, expectShot, insertText, onPage, pixelAt,
         read, record, rectOf, runnerShots, touchScreen, uniform, until, untilPixel, untilScreen,
         webDir} from './driver.mjs';
@@ -374,7 +375,7 @@ test('a page that cannot start says so', async () => {
       await page.close();
     }
   } finally {
-    await new Promise((resolve) => server.close(resolve));
+    await stop(server);
     fs.rmSync(folder, {recursive: true, force: true});
   }
 
@@ -421,8 +422,9 @@ function get(port, requestPath) {
   });
 }
 
+// A stop that waited on a socket would hang the test: it fails after a while instead.
 test('the server answers bad paths with 400 or 404, never a file outside its folder, and ' +
-     'goes on', async () => {
+     'goes on; it stops at once', {timeout: 60000}, async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlen-kesh-served-'));
   fs.mkdirSync(path.join(folder, 'page'));
   fs.writeFileSync(path.join(folder, 'page/index.html'), 'page');
@@ -440,8 +442,14 @@ test('the server answers bad paths with 400 or 404, never a file outside its fol
     ]) {
       assert.equal(await get(port, requestPath), status, requestPath);
     }
+    // A socket opened ahead and never used, as a browser opens them, is closed by the stop.
+    const unused = net.connect(port, '127.0.0.1');
+    await new Promise((resolve) => unused.once('connect', resolve));
+    const dropped = new Promise((resolve) => unused.once('close', resolve));
+    await stop(server);
+    await dropped;
   } finally {
-    await new Promise((resolve) => server.close(resolve));
+    await stop(server);
     fs.rmSync(folder, {recursive: true, force: true});
   }
 });
