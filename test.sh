@@ -15,11 +15,9 @@ vk_build release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 vk_ctest release
 
 echo "== Release files: the Debian package, its checks, two builds that give the same bytes"
-# Made in the time zone and locale that the reproducibility check's second build differs from;
-# these release files are its first build.
-TZ=UTC LC_ALL=C.UTF-8 "$VK_ROOT/tools/release.sh"
+# The first of the two builds is this checkout's own: tools/release.sh makes dist/ here.
+bash "$VK_ROOT/tests/package/check_reproducible.sh" --in-place "$VK_ROOT"
 bash "$VK_ROOT/tests/package/check_package.sh" "$VK_ROOT" "$VK_ROOT/dist"
-bash "$VK_ROOT/tests/package/check_reproducible.sh" --first-made "$VK_ROOT"
 
 echo "== The page in a real Chromium, against the headless runner"
 # tools/release.sh built the page (web.sh build) into build/web.

@@ -5,16 +5,16 @@
 # SOURCE_DATE_EPOCH (the last commit's) but a different umask, time zone and locale. When the
 # packages differ, the files inside them that differ are listed with their hashes.
 #
-# With --first-made, the release files that tools/release.sh has just made in SOURCE_DIR itself
-# (as ./test.sh does, in the time zone and locale of the first copy) stand for the first build,
-# and only the second copy is built. Files in SOURCE_DIR/dist that the second build does not
-# make (an earlier version's) are left out of the comparison.
+# With --in-place, the first build is made in SOURCE_DIR itself, not in a copy: its build/package
+# and dist/, whose release files ./test.sh goes on to check. Only the second copy is built from
+# scratch. Files in SOURCE_DIR/dist that the second build does not make (an earlier version's)
+# are left out of the comparison.
 #
-#   check_reproducible.sh [--first-made] SOURCE_DIR
+#   check_reproducible.sh [--in-place] SOURCE_DIR
 set -uo pipefail
-first_made=false
-if [ "${1:-}" = --first-made ]; then
-  first_made=true
+in_place=false
+if [ "${1:-}" = --in-place ]; then
+  in_place=true
   shift
 fi
 src=$(realpath "$1")
@@ -28,19 +28,21 @@ export SOURCE_DATE_EPOCH
 copies=("$work/one" "$work/second/build-of-the-same-sources")
 # The second time zone is 14 hours ahead of UTC, written the POSIX way, which needs no tzdata.
 settings=("umask 022; export TZ=UTC LC_ALL=C.UTF-8" "umask 002; export TZ=KIR-14 LC_ALL=C")
-first=0
-if $first_made; then
+# The builds from `copied` on are of copies made here; with --in-place the first is not.
+copied=0
+if $in_place; then
   copies[0]=$src
-  first=1
-  [ -d "$src/dist" ] || { echo "FAIL: $src/dist holds no release files"; exit 1; }
+  copied=1
 fi
-for i in $(seq "$first" 1); do
+for i in 0 1; do
   copy=${copies[$i]}
-  mkdir -p "$copy"
-  (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do if [ -e "$file" ]; then printf '%s\0' "$file"; fi; done |
-    tar --null -T - -cf -) | tar -xf - -C "$copy" ||
-    { echo "FAIL: the sources could not be copied"; exit 1; }
+  if [ "$i" -ge "$copied" ]; then
+    mkdir -p "$copy"
+    (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' file; do if [ -e "$file" ]; then printf '%s\0' "$file"; fi; done |
+      tar --null -T - -cf -) | tar -xf - -C "$copy" ||
+      { echo "FAIL: the sources could not be copied"; exit 1; }
+  fi
   echo "== Build $((i + 1)) in $copy"
   if ! (eval "${settings[$i]}" && "$copy/tools/release.sh") >"$work/build$i.log" 2>&1; then
     tail -n 30 "$work/build$i.log"
@@ -52,9 +54,9 @@ done
 failures=0
 package=$(cd "${copies[1]}/dist" 2>/dev/null && find . -maxdepth 1 -name '*.deb' -printf '%f\n')
 [ -n "$package" ] || { echo "FAIL: the second build made no package"; exit 1; }
-# No path of a build made here in what was packed (the programs are built with
-# -ffile-prefix-map). A folder of the caller's may have a name too short to look for.
-for copy in $(seq "$first" 1); do
+# No path of a copy's build in what was packed (the programs are built with -ffile-prefix-map).
+# The checkout's own folder is not looked for: a caller's folder may have a name too short.
+for copy in $(seq "$copied" 1); do
   mkdir -p "$work/files$copy"
   if ! dpkg-deb -x "${copies[$copy]}/dist/$package" "$work/files$copy"; then
     echo "FAIL: build $((copy + 1)) made no $package"
@@ -93,7 +95,7 @@ for file in $(cd "${copies[1]}/dist" && find . -type f | sort); do
     diff "$work/listing0" "$work/listing1"
   fi
 done
-$first_made || diff <(cd "${copies[0]}/dist" && find . -type f | sort) \
+$in_place || diff <(cd "${copies[0]}/dist" && find . -type f | sort) \
   <(cd "${copies[1]}/dist" && find . -type f | sort) >/dev/null ||
   { echo "FAIL: the two builds made different release files"; failures=$((failures + 1)); }
 

@@ -7,37 +7,20 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {openPage, startBrowser} from './browser.mjs';
-import {canvasRect, expectShot, mouse, read, record, rectOf, runnerShots, soundButton, until,
-        untilPixel, untilScreen, webDir} from './driver.mjs';
+import {canvasRect, expectShot, mouse, namesScript, read, record, rectOf, runnerShots, soundButton,
+        until, untilPixel, untilScreen, webDir} from './driver.mjs';
 
 const Seed = 5;
 
 // Colours as the palette shows them.
 const Red = [0xaa, 0x00, 0x00];
 
-const namesScript = `
-await Color Monitor
-click 100 220
-await Quit to DOS
-click 100 380
-await Computer
-type computer
-key enter
-await Second player
-type Ann
-move 500 400
-shot names.png
-key enter
-await level
-`;
-
 let session;
 let reference;
 
 before(async () => {
-  // The names of a match typed on the keyboard: the first ends with Enter, the second is on the
-  // screen.
-  reference = runnerShots({names: [namesScript, ['introoff', 'endoff'], 3]}, Seed);
+  // The names of a match, the pointer out of the way.
+  reference = runnerShots({names: [namesScript('move 500 400'), ['introoff', 'endoff'], 3]}, Seed);
   session = await startBrowser(webDir);
 });
 

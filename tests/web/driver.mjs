@@ -59,6 +59,16 @@ export async function until(page, predicate, arg, what = String(predicate)) {
   }
 }
 
+// The runner's way to the names screen of a match, the names typed on the keyboard: the first,
+// "computer", ended with Enter, the second, "Ann", on the screen at the shot names.png, taken
+// after the script lines `beforeShot`.
+export function namesScript(beforeShot = '') {
+  return ['await Color Monitor', 'click 100 220', 'await Quit to DOS', 'click 100 380',
+          'await Computer', 'type computer', 'key enter', 'await Second player', 'type Ann',
+          beforeShot, 'shot names.png', 'key enter', 'await level']
+      .filter(Boolean).map((line) => `${line}\n`).join('');
+}
+
 // Until the screen `name` has been shown `count` times.
 export async function untilScreen(page, name, count = 1) {
   await until(page, (k, [n, c]) => (k.screens || []).filter((s) => s === n).length >= c,

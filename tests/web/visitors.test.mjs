@@ -13,32 +13,17 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {openPage, startBrowser, watch} from './browser.mjs';
 import {serve, stop} from './serve.mjs';
-import {Sideways, Upright, canvasPixels, canvasRect, expectShot, insertText, onPage, pixelAt,
-        read, record, rectOf, runnerShots, touchScreen, uniform, until, untilPixel, untilScreen,
-        webDir} from './driver.mjs';
+import {Sideways, Upright, canvasPixels, canvasRect, expectShot, insertText, namesScript, onPage,
+        pixelAt, read, record, rectOf, runnerShots, touchScreen, uniform, until, untilPixel,
+        untilScreen, webDir} from './driver.mjs';
 
 const Seed = 5;
-
-const namesScript = `
-await Color Monitor
-click 100 220
-await Quit to DOS
-click 100 380
-await Computer
-type computer
-key enter
-await Second player
-type Ann
-shot names.png
-key enter
-await level
-`;
 
 let session;
 let reference;
 
 before(async () => {
-  reference = runnerShots({names: [namesScript, ['introoff', 'endoff'], 3]}, Seed);
+  reference = runnerShots({names: [namesScript(), ['introoff', 'endoff'], 3]}, Seed);
   session = await startBrowser(webDir);
 });
 
